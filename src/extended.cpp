@@ -1,0 +1,189 @@
+#include "extended.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using u64 = std::uint64_t;
+
+constexpr u64 TOP_BIT = u64{1} << 63;
+
+// Full product of a and b: returns the high 64 bits, stores the low 64 bits.
+u64 mul_64x64(u64 a, u64 b, u64 &lo) {
+  const u64 a_lo = a & 0xffffffff, a_hi = a >> 32;
+  const u64 b_lo = b & 0xffffffff, b_hi = b >> 32;
+  const u64 ll = a_lo * b_lo, lh = a_lo * b_hi, hl = a_hi * b_lo, hh = a_hi * b_hi;
+  const u64 mid = (ll >> 32) + (lh & 0xffffffff) + (hl & 0xffffffff);
+  lo = (mid << 32) | (ll & 0xffffffff);
+  return hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
+}
+
+// Splits a finite x into |x| = m * 2^exp exactly, m < 2^53. Reading the bits
+// also forces x to a true double where a target keeps wider registers.
+u64 split_double(double x, bool &negative, int &exp) {
+  const auto bits = std::bit_cast<u64>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  const u64 fraction = bits & ((u64{1} << 52) - 1);
+  negative = (bits >> 63) != 0;
+  if (biased == 0) {
+    exp = -1074;
+    return fraction;
+  }
+  exp = biased - 1075;
+  return fraction | (u64{1} << 52);
+}
+
+// Rounds the magnitude hi:lo * 2^exp to a 64-bit significand, nearest-even,
+// and adjusts exp. `inexact` says the true magnitude lies a little above
+// hi:lo, by less than one unit; callers pass it only when hi:lo is longer
+// than 65 bits, so that it never sits on a rounding boundary.
+u64 round_to_64(u64 hi, u64 lo, bool inexact, int &exp) {
+  const int length = hi != 0 ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(lo);
+  if (length <= 64) {
+    const int up = 64 - length;
+    exp -= up;
+    return lo << up;
+  }
+  const int drop = length - 64;
+  u64 sig = 0, rest = 0;
+  if (drop == 64) {
+    sig = hi;
+    rest = lo;
+  } else {
+    sig = (hi << (64 - drop)) | (lo >> drop);
+    rest = lo & ((u64{1} << drop) - 1);
+  }
+  const u64 half = u64{1} << (drop - 1);
+  exp += drop;
+  if (rest > half || (rest == half && (inexact || (sig & 1) != 0))) {
+    if (++sig == 0) {
+      sig = TOP_BIT;
+      ++exp;
+    }
+  }
+  return sig;
+}
+
+// The double nearest to sig * 2^exp (sig's top bit set), ties to even, with
+// the coarser last place of the subnormal range where the value is that small.
+double narrow_to_double(bool negative, u64 sig, int exp) {
+  const int lsb = std::max(exp + 63 - 52, -1074);
+  const int drop = lsb - exp;
+  u64 kept = 0;
+  if (drop < 64) {
+    const u64 rest = sig & ((u64{1} << drop) - 1);
+    const u64 half = u64{1} << (drop - 1);
+    kept = sig >> drop;
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+  } else if (drop == 64 && sig > TOP_BIT) {
+    kept = 1;
+  }
+  const double magnitude = std::ldexp(static_cast<double>(kept), lsb);
+  return negative ? -magnitude : magnitude;
+}
+
+// i / count rounded to a 64-bit significand, as q * 2^exp; 0 < i < count.
+u64 quotient_64(int i, int count, int &exp) {
+  const auto divisor = static_cast<u64>(count);
+  int shift = std::bit_width(divisor) - std::bit_width(static_cast<u64>(i));
+  u64 scaled = static_cast<u64>(i) << shift;
+  if (scaled < divisor) {
+    scaled <<= 1;
+    ++shift;
+  }
+  // scaled / divisor lies in [1, 2): its leading 1, then 63 fraction bits in
+  // two steps small enough for 64-bit division.
+  u64 rest = scaled - divisor;
+  const u64 high = (rest << 32) / divisor;
+  rest = (rest << 32) % divisor;
+  const u64 low = (rest << 31) / divisor;
+  rest = (rest << 31) % divisor;
+  u64 q = TOP_BIT | (high << 31) | low;
+  exp = -63 - shift;
+  if (2 * rest > divisor || (2 * rest == divisor && (q & 1) != 0)) {
+    if (++q == 0) {
+      q = TOP_BIT;
+      ++exp;
+    }
+  }
+  return q;
+}
+
+// Fixed point for the sum: the last unit is 2^-FIXED_FRACTION_BITS. Both terms
+// are below 2^16 in magnitude, so the sum fits 128 bits, and a product whose
+// low bits fall off is so small against a nonzero offset that the rounding
+// position of the sum lies far above them.
+constexpr int FIXED_FRACTION_BITS = 111;
+
+} // namespace
+
+double extended_angle(int i, int count, double turn) {
+  if (i == 0) return 0.0;
+  int q_exp = 0;
+  const u64 q = quotient_64(i, count, q_exp);
+  bool negative = false;
+  int t_exp = 0;
+  const u64 t = split_double(turn, negative, t_exp);
+  if (t == 0) return negative ? -0.0 : 0.0;
+  u64 lo = 0;
+  const u64 hi = mul_64x64(q, t, lo);
+  int exp = q_exp + t_exp;
+  const u64 product = round_to_64(hi, lo, false, exp);
+  return narrow_to_double(negative, product, exp);
+}
+
+double extended_value(int scale, double s, int offset) {
+  bool negative = false;
+  int exp = 0;
+  const u64 m = split_double(s, negative, exp);
+  negative = negative != (scale < 0);
+  u64 lo = 0;
+  const u64 hi = mul_64x64(m, static_cast<u64>(std::abs(scale)), lo);
+  if (hi == 0 && lo == 0) return static_cast<double>(offset); // +0 when offset is 0 too
+  const u64 product = round_to_64(hi, lo, false, exp);
+  if (offset == 0) return narrow_to_double(negative, product, exp);
+
+  // The product in fixed point, with a flag for low bits that fell off.
+  u64 p_hi = 0, p_lo = 0;
+  bool inexact = false;
+  const int shift = exp + FIXED_FRACTION_BITS;
+  if (shift >= 0) {
+    p_hi = shift == 0 ? 0 : product >> (64 - shift);
+    p_lo = product << shift;
+  } else if (-shift < 64) {
+    p_lo = product >> -shift;
+    inexact = (product & ((u64{1} << -shift) - 1)) != 0;
+  } else {
+    inexact = true;
+  }
+  const bool offset_negative = offset < 0;
+  const u64 o_hi = static_cast<u64>(std::abs(offset)) << (FIXED_FRACTION_BITS - 64);
+
+  u64 sum_hi = 0, sum_lo = 0;
+  bool sum_negative = offset_negative;
+  if (negative == offset_negative) {
+    sum_hi = o_hi + p_hi;
+    sum_lo = p_lo;
+  } else if (o_hi > p_hi) {
+    // offset - (p + a fraction of a unit) = (offset - p - 1) + (the rest of that unit)
+    sum_lo = u64{0} - p_lo;
+    sum_hi = o_hi - p_hi - (p_lo != 0 ? 1 : 0);
+    if (inexact) {
+      sum_hi -= sum_lo == 0 ? 1 : 0;
+      --sum_lo;
+    }
+  } else if (o_hi == p_hi && p_lo == 0) {
+    return 0.0; // exact cancellation gives +0 when rounding to nearest
+  } else {
+    sum_negative = negative;
+    sum_hi = p_hi - o_hi;
+    sum_lo = p_lo;
+  }
+  int sum_exp = -FIXED_FRACTION_BITS;
+  const u64 sum = round_to_64(sum_hi, sum_lo, inexact, sum_exp);
+  return narrow_to_double(sum_negative, sum, sum_exp);
+}

@@ -1,0 +1,12 @@
+// Arithmetic at a 64-bit significand with round-to-nearest-even, the x87
+// extended format, each result narrowed once to double. Built on integers so
+// that no compiler, optimisation, FMA contraction or target changes a bit.
+#pragma once
+
+// (i / count) * turn: the quotient rounded to 64 bits, the product rounded to
+// 64 bits, then to double. Needs 0 <= i < count <= 65535 and a finite turn.
+double extended_angle(int i, int count, double turn);
+
+// scale * s + offset: the product rounded to 64 bits, the sum rounded to 64
+// bits, then to double. Needs |scale|, |offset| <= 32768 and |s| <= 1.
+double extended_value(int scale, double s, int offset);

@@ -1,0 +1,5 @@
+#pragma once
+
+// The sine of every entry. The platform's own serves: a sine a few units off
+// in its last place prints the same tables as a correctly rounded one.
+double sine(double angle);

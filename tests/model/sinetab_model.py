@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Independent model of the table definition, used to write the expected
+tables under tests/golden and tests/corpus.
+
+It trusts only: Python's exact rational arithmetic (fractions), exact
+decimal arithmetic (decimal), and the C library's double sine behind
+math.sin. Each rounding step of the definition is done literally on exact
+rationals: the quotient and the product at a 64-bit significand, then the
+product narrowed to double; the product and the sum at a 64-bit
+significand, then the sum narrowed to double; all to nearest, ties to even.
+The value is then written from its exact decimal expansion: rounded to 16
+significant digits, then to a whole number with halves away from zero.
+It shares no code with the program.
+
+usage: sinetab_model.py maxsine count offset   (writes the table to stdout)
+"""
+import decimal
+import math
+import sys
+from fractions import Fraction
+
+FULL_TURN = Fraction(6.28318)  # the double nearest 6.28318, exactly
+
+
+def round_bits(x, bits, min_lsb=None):
+    """x rounded to `bits` significant bits, to nearest, ties to even."""
+    if x == 0:
+        return Fraction(0)
+    sign = -1 if x < 0 else 1
+    a = abs(x)
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    if Fraction(2) ** e > a:
+        e -= 1
+    lsb = e - bits + 1
+    if min_lsb is not None:
+        lsb = max(lsb, min_lsb)
+    scaled = a / Fraction(2) ** lsb
+    n = scaled.numerator // scaled.denominator
+    rest = scaled - n
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2 == 1):
+        n += 1
+    return sign * n * Fraction(2) ** lsb
+
+
+def ext(x):
+    return round_bits(x, 64)
+
+
+def dbl(x):
+    return float(round_bits(x, 53, -1074))
+
+
+def angle(i, count):
+    return dbl(ext(ext(Fraction(i, count)) * FULL_TURN))
+
+
+def value(maxsine, s, offset):
+    return dbl(ext(ext(maxsine * Fraction(s)) + offset))
+
+
+def render(v):
+    if v == 0:
+        return "0"
+    digits16 = decimal.Context(prec=16, rounding=decimal.ROUND_HALF_EVEN).plus(
+        abs(decimal.Decimal(v)))
+    whole = digits16.quantize(decimal.Decimal(1), rounding=decimal.ROUND_HALF_UP)
+    return ("-" if v < 0 else "") + str(int(whole))
+
+
+def entry(maxsine, count, offset, i):
+    return render(value(maxsine, math.sin(angle(i, count)), offset))
+
+
+def table(maxsine, count, offset):
+    out = ["sine"]
+    for start in range(0, max(count, 0), 8):
+        line = [entry(maxsine, count, offset, i) for i in range(start, min(start + 8, count))]
+        out.append("\tfcb\t" + ",".join(line) + "\n")
+    return "".join(out)
+
+
+if __name__ == "__main__":
+    m, c, o = (int(a) for a in sys.argv[1:4])
+    sys.stdout.write(table(m, c, o))
