@@ -11,6 +11,7 @@ namespace {
 using u64 = std::uint64_t;
 
 constexpr u64 TOP_BIT = u64{1} << 63;
+constexpr u64 ALL_ONES = ~u64{0};
 
 // Full product of a and b: returns the high 64 bits, stores the low 64 bits.
 u64 mul_64x64(u64 a, u64 b, u64 &lo) {
@@ -43,6 +44,7 @@ u64 split_double(double x, bool &negative, int &exp) {
 // than 65 bits, so that it never sits on a rounding boundary.
 u64 round_to_64(u64 hi, u64 lo, bool inexact, int &exp) {
   const int length = hi != 0 ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(lo);
+  if (length == 0) return 0;
   if (length <= 64) {
     const int up = 64 - length;
     exp -= up;
@@ -60,9 +62,11 @@ u64 round_to_64(u64 hi, u64 lo, bool inexact, int &exp) {
   const u64 half = u64{1} << (drop - 1);
   exp += drop;
   if (rest > half || (rest == half && (inexact || (sig & 1) != 0))) {
-    if (++sig == 0) {
+    if (sig == ALL_ONES) {
       sig = TOP_BIT;
       ++exp;
+    } else {
+      ++sig;
     }
   }
   return sig;
@@ -89,7 +93,7 @@ double narrow_to_double(bool negative, u64 sig, int exp) {
 // i / count rounded to a 64-bit significand, as q * 2^exp; 0 < i < count.
 u64 quotient_64(int i, int count, int &exp) {
   const auto divisor = static_cast<u64>(count);
-  int shift = std::bit_width(divisor) - std::bit_width(static_cast<u64>(i));
+  int shift = static_cast<int>(std::bit_width(divisor) - std::bit_width(static_cast<u64>(i)));
   u64 scaled = static_cast<u64>(i) << shift;
   if (scaled < divisor) {
     scaled <<= 1;
@@ -105,9 +109,11 @@ u64 quotient_64(int i, int count, int &exp) {
   u64 q = TOP_BIT | (high << 31) | low;
   exp = -63 - shift;
   if (2 * rest > divisor || (2 * rest == divisor && (q & 1) != 0)) {
-    if (++q == 0) {
+    if (q == ALL_ONES) {
       q = TOP_BIT;
       ++exp;
+    } else {
+      ++q;
     }
   }
   return q;

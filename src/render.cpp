@@ -16,7 +16,8 @@ constexpr double NEAR_HALF = 1e-9;
 // never lies exactly halfway between ...4999 and ...5000 at the 16th digit.
 std::uint32_t round_via_16_digits(double mag) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, mag, std::chars_format::scientific, 15).ptr;
+  const char *const end =
+      std::to_chars(text, text + sizeof text, mag, std::chars_format::scientific, 15).ptr;
   // text is d.ddddddddddddddde[+-]xx
   const char *e = text + 17;
   int exp10 = 0;
@@ -25,9 +26,11 @@ std::uint32_t round_via_16_digits(double mag) {
   if (exp10 < -1) return 0;
   char digits[16];
   digits[0] = text[0];
-  for (int k = 1; k < 16; ++k) digits[k] = text[k + 1];
+  for (int k = 1; k < 16; ++k)
+    digits[k] = text[k + 1];
   std::uint32_t whole = 0;
-  for (int k = 0; k <= exp10; ++k) whole = whole * 10 + static_cast<std::uint32_t>(digits[k] - '0');
+  for (int k = 0; k <= exp10; ++k)
+    whole = whole * 10 + static_cast<std::uint32_t>(digits[k] - '0');
   return whole + (digits[exp10 + 1] >= '5' ? 1 : 0);
 }
 

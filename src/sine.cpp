@@ -2,4 +2,6 @@
 
 #include <cmath>
 
-double sine(double angle) { return std::sin(angle); }
+double sine(double angle) {
+  return std::sin(angle);
+}

@@ -1,6 +1,7 @@
 #include "table.hpp"
 
-#include <cstring>
+#include <algorithm>
+#include <string_view>
 
 #include "extended.hpp"
 #include "render.hpp"
@@ -12,10 +13,8 @@ namespace {
 constexpr int LINE_MAX = 5 + VALUES_PER_LINE * (RENDERED_MAX + 1);
 constexpr int BUFFER_SIZE = 16384;
 
-char *put(char *out, const char *text) {
-  const std::size_t length = std::strlen(text);
-  std::memcpy(out, text, length);
-  return out + length;
+char *put(char *out, std::string_view text) {
+  return std::copy(text.begin(), text.end(), out);
 }
 
 bool write_all(const char *begin, const char *end, std::FILE *out) {

@@ -1,0 +1,69 @@
+// Value rendering. Each expected text follows from the exact decimal value of
+// the double (given beside it): rounded to 16 significant digits, then to a
+// whole number with halves away from zero.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render.hpp"
+
+namespace {
+
+std::string rendered(double v) {
+  char text[RENDERED_MAX];
+  return {text, render_value(text, v)};
+}
+
+struct rendering {
+  double value;
+  const char *expected;
+};
+
+const rendering RENDERINGS[] = {
+    {0.0, "0"},
+    {-0.0, "0"},
+    // halves go away from zero, never to the even neighbour
+    {0.5, "1"},
+    {-0.5, "-1"},
+    {2.5, "3"},
+    {4.5, "5"},
+    {-41202.5, "-41203"},
+    {65534.5, "65535"},
+    // just below a half: 2.4999999999999995559... has 16 digits 2.500000000000000
+    {0x1.3ffffffffffffp+1, "3"},
+    {0x1.4000000000001p+1, "3"},
+    // 0.49999999999999994448...: 16 digits 0.4999999999999999
+    {0x1.fffffffffffffp-2, "0"},
+    {-0x1.fffffffffffffp-2, "-0"},
+    // near 1.5 the 16-digit step reaches down to 1.4999999999999995
+    {0x1.7ffffffffffffp+0, "2"}, // 1.49999999999999977795...
+    {0x1.7fffffffffffep+0, "2"}, // 1.49999999999999955591...
+    {-0x1.7fffffffffffep+0, "-2"},
+    {0x1.7fffffffffffdp+0, "1"},      // 1.49999999999999933386...
+    {0x1.f43fffffffffcp+9, "1001"},   // 1000.49999999999954525...
+    {0x1.f43fffffffffap+9, "1000"},   // 1000.49999999999931787...
+    {0x1.4d20000000020p+10, "1333"},  // 1332.50000000000727595...
+    {0x1.fffdfffffffffp+14, "32768"}, // 32767.49999999999636202...
+    {-0x1.fffdfffffffffp+14, "-32768"},
+    {0x1.fffdffffffffep+14, "32767"}, // 32767.49999999999272404...
+    {0x1.fffefffffffffp+15, "65535"}, // 65535.49999999999272404...
+    // a tie at the 16th digit (10000.000244140625) is far from any half
+    {0x1.3880008000000p+13, "10000"},
+    // tiny values keep their sign
+    {1e-300, "0"},
+    {-1e-300, "-0"},
+    {-0x1p-1074, "-0"},
+    // the ends of the range; no padding, no plus sign, no point
+    {-65536.0, "-65536"},
+    {65535.0, "65535"},
+    {0x1.fffdfffffffffp+15, "65535"}, // 65534.99999999999272404...
+    {7.0, "7"},
+    {99999.5, "100000"},
+};
+
+TEST(RenderValue, WritesTheWholeNumberOfThe16DigitDecimal) {
+  for (const auto &r : RENDERINGS)
+    EXPECT_EQ(rendered(r.value), r.expected) << std::hexfloat << r.value;
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+// Runs the built sinetab as a child process and collects what it did.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct run_result {
+  std::string out;
+  std::string err;
+  int status; // exit status, or 128 + signal
+};
+
+enum class stdout_kind { captured, closed, full_device };
+
+struct run_options {
+  stdout_kind stdout_to = stdout_kind::captured;
+  const char *argv0 = nullptr; // the name the program is started under; default its path
+  bool no_argv = false;        // start it with an empty argument vector
+};
+
+run_result run_sinetab(const std::vector<std::string> &args, const run_options &options = {});
+
+// The path run_sinetab starts, as the usage message names it by default.
+std::string sinetab_path();
+
+// True when the program runs under an emulator, which cannot pass an empty argv.
+bool under_emulator();
+
+std::string read_file(const std::string &path);
