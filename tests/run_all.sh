@@ -1,9 +1,51 @@
 #!/bin/sh
-# Builds the tool and runs the whole test suite.
+# Builds the tool and runs the whole test suite on every target this machine
+# can run: the tables must come out the same, byte for byte, on each.
+#   tests/run_all.sh            all targets
+#   tests/run_all.sh gcc clang  only those
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+gtest_source=/usr/src/googletest
 
-cmake -S . -B build -DSINETAB_WERROR=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+configure() { # name, then cmake arguments
+  name=$1
+  shift
+  cmake -S . -B "build-ci/$name" -DSINETAB_WERROR=ON "$@" >"build-ci/$name.log"
+}
+
+run() {
+  name=$1
+  shift
+  echo "== $name"
+  mkdir -p build-ci
+  case $name in
+  gcc) configure gcc -DCMAKE_CXX_COMPILER=g++ ;;
+  clang) configure clang -DCMAKE_CXX_COMPILER=clang++ ;;
+  gcc-O0) configure gcc-O0 -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0 ;;
+  gcc-O3-native)
+    # Let the compiler fuse a*b+c and use every instruction it knows.
+    configure gcc-O3-native -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None \
+      "-DCMAKE_CXX_FLAGS=-O3 -march=native -ffp-contract=fast" ;;
+  i686)
+    # 32-bit x86 with x87 math: doubles evaluated in 80-bit registers.
+    # Debian cannot install gcc-multilib next to the ARM cross compiler, and that
+    # package alone links /usr/include/asm; the x86 asm headers serve both widths.
+    configure i686 -DCMAKE_CXX_COMPILER=g++ \
+      "-DCMAKE_CXX_FLAGS=-m32 -march=i686 -mfpmath=387 -idirafter /usr/include/x86_64-linux-gnu" \
+      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+  aarch64)
+    configure aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+  *)
+    echo "unknown target: $name" >&2
+    exit 2
+    ;;
+  esac
+  cmake --build "build-ci/$name" -j "$jobs"
+  ctest --test-dir "build-ci/$name" --output-on-failure -j "$jobs"
+}
+
+targets=${*:-gcc clang gcc-O0 gcc-O3-native i686 aarch64}
+for t in $targets; do run "$t"; done
+echo "all targets passed: $targets"
