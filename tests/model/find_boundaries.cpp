@@ -7,7 +7,7 @@
 // sinetab_model.py, not by this program and never by the product.
 //
 // build: g++ -O3 -march=native -std=c++20 -pthread find_boundaries.cpp -o find_boundaries
-// usage: find_boundaries MAX_COUNT OFFSETS_PER_CANDIDATE
+// usage: find_boundaries MAX_COUNT
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -50,7 +50,8 @@ std::string render(double v) {
     for (int k = 0; k <= exp10; ++k) whole = whole * 10 + (digits[k] - '0');
     if (digits[exp10 + 1] >= '5') ++whole;
   }
-  return (v < 0 ? "-" : "") + std::to_string(whole);
+  std::string out = v < 0 ? "-" : "";
+  return out += std::to_string(whole);
 }
 
 // Halves up on the exact binary value, skipping the 16-digit step.
@@ -58,7 +59,8 @@ std::string render_binary(double v) {
   if (v == 0) return "0";
   const double mag = std::fabs(v);
   const double whole = std::floor(mag) + (mag - std::floor(mag) >= 0.5 ? 1 : 0);
-  return (v < 0 ? "-" : "") + std::to_string(static_cast<long>(whole));
+  std::string out = v < 0 ? "-" : "";
+  return out += std::to_string(static_cast<long>(whole));
 }
 
 std::string render_printf(double v) {
@@ -74,11 +76,11 @@ constexpr std::array<const char *, 5> KINDS = {"plain-angle", "plain-value", "fu
 
 // For every entry of every table up to MAX_COUNT entries, the scales whose
 // product with the sine lies within NEAR of a half; for each such scale, the
-// offsets whose entry prints differently under one of the alternatives.
+// offsets whose entry prints differently under one of the alternatives,
+// the first for each kind of difference.
 int main(int argc, char **argv) {
-  if (argc != 3) return 2;
+  if (argc != 2) return 2;
   const int max_count = std::atoi(argv[1]);
-  const int per_candidate = std::atoi(argv[2]); // offsets kept per (count, entry, scale)
   constexpr double NEAR = 4e-11;
   std::mutex lock;
   std::atomic<int> next_count{max_count};
@@ -98,8 +100,10 @@ int main(int argc, char **argv) {
           for (const double mm : near) {
             for (const int m : {static_cast<int>(mm), -static_cast<int>(mm)}) {
               if (m > 32767) continue;
-              int kept = 0;
-              for (int o = -32768; o <= 32767 && kept < per_candidate; ++o) {
+              // Offsets in a scattered order; one case per kind of difference.
+              std::array<bool, KINDS.size()> seen{};
+              for (int k = 0; k < 65536; ++k) {
+                const int o = static_cast<int>((k * 40503L) % 65536) - 32768;
                 const double v = x87_value(m, s, o);
                 const std::string text = render(v);
                 volatile double plain_q = static_cast<double>(i) / c;
@@ -110,10 +114,14 @@ int main(int argc, char **argv) {
                     render(x87_value(m, std::sin(plain_a), o)), render(plain_v),
                     render(std::fma(m, s, o)), render_printf(v), render_binary(v)};
                 std::string differs;
-                for (std::size_t k = 0; k < KINDS.size(); ++k)
-                  if (other[k] != text) differs += std::string(" ") + KINDS[k] + "=" + other[k];
-                if (differs.empty()) continue;
-                ++kept;
+                bool fresh = false;
+                for (std::size_t d = 0; d < KINDS.size(); ++d) {
+                  if (other[d] == text) continue;
+                  differs += std::string(" ") + KINDS[d] + "=" + other[d];
+                  fresh = fresh || !seen[d];
+                  seen[d] = true;
+                }
+                if (!fresh) continue;
                 std::lock_guard<std::mutex> guard(lock);
                 std::printf("%d %d %d entry %d: \"%s\" value %.17g;%s\n", m, c, o, i, text.c_str(),
                             v, differs.c_str());

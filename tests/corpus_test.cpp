@@ -1,0 +1,70 @@
+// The same bytes everywhere: every target's binary must reproduce each table
+// of the corpus exactly. The tables were written by the independent model;
+// each case also names one entry and the text the definition gives for it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+struct corpus_case {
+  std::string maxsine, count, offset;
+  long entry; // -1 when the case checks no single entry
+  std::string text;
+  int line;
+};
+
+std::vector<corpus_case> read_cases() {
+  std::ifstream in(SINETAB_CORPUS_DIR "/cases.txt");
+  std::vector<corpus_case> cases;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    corpus_case c{};
+    std::string entry;
+    if (!(words >> c.maxsine >> c.count >> c.offset >> entry >> c.text)) continue;
+    c.entry = entry == "-" ? -1 : std::stol(entry);
+    c.line = number;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// Entry n of a table, counting from 0.
+std::string entry_of(const std::string &table, long n) {
+  std::size_t at = 4; // past "sine"
+  for (long k = 0;; ++k) {
+    at = table.find_first_not_of("\tfcb,\n", at);
+    if (at == std::string::npos) return "(none)";
+    const std::size_t end = table.find_first_of(",\n", at);
+    if (k == n) return table.substr(at, end - at);
+    at = end;
+  }
+}
+
+TEST(Corpus, EveryTableIsReproducedExactly) {
+  const auto cases = read_cases();
+  ASSERT_GE(cases.size(), 30U);
+  for (const auto &c : cases) {
+    SCOPED_TRACE("cases.txt line " + std::to_string(c.line) + ": " + c.maxsine + " " + c.count +
+                 " " + c.offset);
+    const std::string expected = read_file(std::string(SINETAB_CORPUS_DIR "/") + c.maxsine + "_" +
+                                           c.count + "_" + c.offset + ".txt");
+    ASSERT_FALSE(expected.empty());
+    if (c.entry >= 0) {
+      EXPECT_EQ(entry_of(expected, c.entry), c.text) << "the fixture itself";
+    }
+    const run_result r = run_sinetab({c.maxsine, c.count, c.offset});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == expected) << "entry " << c.entry << " prints " << entry_of(r.out, c.entry);
+  }
+}
+
+} // namespace
