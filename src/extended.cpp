@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,6 +11,8 @@ using u64 = std::uint64_t;
 
 constexpr u64 TOP_BIT = u64{1} << 63;
 constexpr u64 ALL_ONES = ~u64{0};
+constexpr u64 IMPLICIT_BIT = u64{1} << 52;
+constexpr u64 INFINITY_BITS = u64{0x7ff} << 52;
 
 // Full product of a and b: returns the high 64 bits, stores the low 64 bits.
 u64 mul_64x64(u64 a, u64 b, u64 &lo) {
@@ -23,19 +24,28 @@ u64 mul_64x64(u64 a, u64 b, u64 &lo) {
   return hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
 }
 
+// 1 when a significand `kept` rounds up to nearest-even, given the dropped
+// bits `rest` against `half` of its last unit, and whether something nonzero
+// lies below even those. Branch-free: these decisions are unpredictable.
+u64 rounds_up(u64 rest, u64 half, u64 kept, bool inexact) {
+  const auto above = static_cast<u64>(rest > half);
+  const auto at_half = static_cast<u64>(rest == half);
+  return above | (at_half & (static_cast<u64>(inexact) | (kept & 1)));
+}
+
 // Splits a finite x into |x| = m * 2^exp exactly, m < 2^53. Reading the bits
 // also forces x to a true double where a target keeps wider registers.
 u64 split_double(double x, bool &negative, int &exp) {
   const auto bits = std::bit_cast<u64>(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-  const u64 fraction = bits & ((u64{1} << 52) - 1);
+  const u64 fraction = bits & (IMPLICIT_BIT - 1);
   negative = (bits >> 63) != 0;
   if (biased == 0) {
     exp = -1074;
     return fraction;
   }
   exp = biased - 1075;
-  return fraction | (u64{1} << 52);
+  return fraction | IMPLICIT_BIT;
 }
 
 // Rounds the magnitude hi:lo * 2^exp to a 64-bit significand, nearest-even,
@@ -61,33 +71,41 @@ u64 round_to_64(u64 hi, u64 lo, bool inexact, int &exp) {
   }
   const u64 half = u64{1} << (drop - 1);
   exp += drop;
-  if (rest > half || (rest == half && (inexact || (sig & 1) != 0))) {
-    if (sig == ALL_ONES) {
-      sig = TOP_BIT;
-      ++exp;
-    } else {
-      ++sig;
-    }
+  const u64 up = rounds_up(rest, half, sig, inexact);
+  if (up != 0 && sig == ALL_ONES) {
+    sig = TOP_BIT;
+    ++exp;
+    return sig;
   }
-  return sig;
+  return sig + up;
 }
 
-// The double nearest to sig * 2^exp (sig's top bit set), ties to even, with
-// the coarser last place of the subnormal range where the value is that small.
+// The double nearest to sig * 2^exp (sig's top bit set, or sig zero), ties
+// to even, with the coarser last place of the subnormal range where the value
+// is that small.
 double narrow_to_double(bool negative, u64 sig, int exp) {
-  const int lsb = std::max(exp + 63 - 52, -1074);
-  const int drop = lsb - exp;
+  const u64 sign = negative ? TOP_BIT : 0;
+  if (sig == 0) return std::bit_cast<double>(sign);
+  const int biased = exp + 63 + 1023; // the exponent field of the leading bit
+  if (biased >= 1) {
+    u64 kept = sig >> 11;
+    kept += rounds_up(sig & 0x7ff, 0x400, kept, false);
+    // kept still has its leading bit, so a carry out of rounding steps the
+    // exponent field by itself.
+    const u64 bits = (static_cast<u64>(biased - 1) << 52) + kept;
+    return std::bit_cast<double>(sign | std::min(bits, INFINITY_BITS));
+  }
+  // Subnormal: the last place is 2^-1074 and the exponent field 0,
+  // unless rounding carries into the smallest normal, whose bits follow on.
+  const int drop = -1074 - exp;
   u64 kept = 0;
   if (drop < 64) {
-    const u64 rest = sig & ((u64{1} << drop) - 1);
-    const u64 half = u64{1} << (drop - 1);
     kept = sig >> drop;
-    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-  } else if (drop == 64 && sig > TOP_BIT) {
-    kept = 1;
+    kept += rounds_up(sig & ((u64{1} << drop) - 1), u64{1} << (drop - 1), kept, false);
+  } else if (drop == 64) {
+    kept = sig > TOP_BIT ? 1 : 0;
   }
-  const double magnitude = std::ldexp(static_cast<double>(kept), lsb);
-  return negative ? -magnitude : magnitude;
+  return std::bit_cast<double>(sign | kept);
 }
 
 // i / count rounded to a 64-bit significand, as q * 2^exp; 0 < i < count.
@@ -100,7 +118,7 @@ u64 quotient_64(int i, int count, int &exp) {
     ++shift;
   }
   // scaled / divisor lies in [1, 2): its leading 1, then 63 fraction bits in
-  // two steps small enough for 64-bit division.
+  // two steps of 32 and 31 bits.
   u64 rest = scaled - divisor;
   const u64 high = (rest << 32) / divisor;
   rest = (rest << 32) % divisor;
@@ -108,15 +126,12 @@ u64 quotient_64(int i, int count, int &exp) {
   rest = (rest << 31) % divisor;
   u64 q = TOP_BIT | (high << 31) | low;
   exp = -63 - shift;
-  if (2 * rest > divisor || (2 * rest == divisor && (q & 1) != 0)) {
-    if (q == ALL_ONES) {
-      q = TOP_BIT;
-      ++exp;
-    } else {
-      ++q;
-    }
+  const u64 up = rounds_up(2 * rest, divisor, q, false);
+  if (up != 0 && q == ALL_ONES) {
+    ++exp;
+    return TOP_BIT;
   }
-  return q;
+  return q + up;
 }
 
 // Fixed point for the sum: the last unit is 2^-FIXED_FRACTION_BITS. Both terms

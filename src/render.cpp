@@ -43,12 +43,12 @@ char *render_value(char *out, double v) {
   }
   if (v < 0) *out++ = '-';
   const double mag = std::fabs(v);
-  const double floor = std::floor(mag);
-  const double fraction = mag - floor; // exact
+  const auto truncated = static_cast<std::uint32_t>(mag);
+  const double fraction = mag - truncated; // exact, at any precision a target evaluates it in
   std::uint32_t whole = 0;
   if (std::fabs(fraction - 0.5) < NEAR_HALF)
     whole = round_via_16_digits(mag);
   else
-    whole = static_cast<std::uint32_t>(floor) + (fraction > 0.5 ? 1 : 0);
+    whole = truncated + (fraction > 0.5 ? 1 : 0);
   return std::to_chars(out, out + RENDERED_MAX, whole).ptr;
 }
