@@ -20,7 +20,7 @@ run() {
   echo "== $name"
   mkdir -p build-ci
   case $name in
-  gcc) configure gcc -DCMAKE_CXX_COMPILER=g++ ;;
+  gcc) configure gcc -DCMAKE_CXX_COMPILER=g++ -DSINETAB_BENCH=ON ;;
   clang) configure clang -DCMAKE_CXX_COMPILER=clang++ ;;
   gcc-O0) configure gcc-O0 -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0 ;;
   gcc-O3-native)
@@ -34,6 +34,21 @@ run() {
     configure i686 -DCMAKE_CXX_COMPILER=g++ \
       "-DCMAKE_CXX_FLAGS=-m32 -march=i686 -mfpmath=387 -idirafter /usr/include/x86_64-linux-gnu" \
       -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+  sanitize)
+    # Address and undefined-behaviour checks, stopping at the first finding.
+    # The C++ runtime stays shared: the sanitizers replace parts of it.
+    configure sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DSINETAB_STATIC_RUNTIME=OFF \
+      "-DCMAKE_CXX_FLAGS=-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all" ;;
+  fuzz)
+    # About a minute of libFuzzer over the table writer; a finding fails.
+    flags="-O1 -g -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
+    configure fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DSINETAB_STATIC_RUNTIME=OFF \
+      -DSINETAB_TESTS=OFF -DSINETAB_FUZZ=ON "-DCMAKE_CXX_FLAGS=$flags"
+    cmake --build build-ci/fuzz -j "$jobs" --target fuzz_table
+    mkdir -p build-ci/fuzz/corpus
+    build-ci/fuzz/fuzz_table -max_total_time="${SINETAB_FUZZ_SECONDS:-60}" -timeout=10 \
+      -print_final_stats=1 build-ci/fuzz/corpus tests/fuzz/corpus
+    return ;;
   aarch64)
     configure aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
       -DSINETAB_GTEST_SOURCE=$gtest_source ;;
@@ -46,6 +61,6 @@ run() {
   ctest --test-dir "build-ci/$name" --output-on-failure -j "$jobs"
 }
 
-targets=${*:-gcc clang gcc-O0 gcc-O3-native i686 aarch64}
+targets=${*:-gcc clang gcc-O0 gcc-O3-native i686 aarch64 sanitize fuzz}
 for t in $targets; do run "$t"; done
 echo "all targets passed: $targets"

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Memcheck on the program's three paths: the default table, the largest
+# table, and the usage message. Any error or leak fails.
+# usage: valgrind_check.sh VALGRIND SINETAB
+set -u
+valgrind=$1 sinetab=$2
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+failures=0
+run() { # expected status, then arguments
+  expected=$1
+  shift
+  "$valgrind" --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
+    --errors-for-leak-kinds=all "$sinetab" "$@" >/dev/null 2>"$log"
+  status=$?
+  if [ "$status" -ne "$expected" ] || ! grep -q "ERROR SUMMARY: 0 errors" "$log"; then
+    echo "FAIL [$*]: status $status"
+    cat "$log"
+    failures=$((failures + 1))
+  else
+    echo "ok [$*]"
+  fi
+}
+run 0
+run 0 127 32767 128
+run 1 0
+[ "$failures" -eq 0 ]
