@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "extended.hpp"
+#include "model/x87_steps.hpp"
 #include "table.hpp"
 
 namespace {
@@ -73,21 +74,6 @@ TEST(ExtendedValue, ZeroSums) {
 
 #if defined(__x86_64__) || defined(__i386__)
 
-// The same steps on the x87 format, each result stored.
-double x87_angle(int i, int count) {
-  volatile long double quotient = static_cast<long double>(i) / count;
-  volatile long double product = quotient * static_cast<long double>(FULL_TURN);
-  volatile double angle = product;
-  return angle;
-}
-
-double x87_value(int scale, double s, int offset) {
-  volatile long double product = static_cast<long double>(scale) * s;
-  volatile long double sum = product + offset;
-  volatile double value = sum;
-  return value;
-}
-
 unsigned worker_count() {
   return std::max(2U, std::thread::hardware_concurrency());
 }
@@ -103,7 +89,7 @@ TEST(ExtendedAgainstX87, EveryAngleOfEveryTable) {
       long local = 0;
       for (int count = MAX_COUNT - static_cast<int>(w); count >= 1; count -= static_cast<int>(n)) {
         for (int i = 0; i < count; ++i) {
-          if (extended_angle(i, count, FULL_TURN) != x87_angle(i, count)) {
+          if (extended_angle(i, count, FULL_TURN) != x87_angle(i, count, FULL_TURN)) {
             if (local++ == 0) {
               first_count = count;
               first_i = i;

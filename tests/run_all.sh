@@ -31,9 +31,11 @@ run() {
     # 32-bit x86 with x87 math: doubles evaluated in 80-bit registers.
     # Debian cannot install gcc-multilib next to the ARM cross compiler, and that
     # package alone links /usr/include/asm; the x86 asm headers serve both widths.
+    # Valgrind would need the 32-bit C library's debug symbols; the 64-bit
+    # targets run it.
     configure i686 -DCMAKE_CXX_COMPILER=g++ \
       "-DCMAKE_CXX_FLAGS=-m32 -march=i686 -mfpmath=387 -idirafter /usr/include/x86_64-linux-gnu" \
-      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+      -DSINETAB_GTEST_SOURCE=$gtest_source -DSINETAB_VALGRIND=OFF ;;
   sanitize)
     # Address and undefined-behaviour checks, stopping at the first finding.
     # The C++ runtime stays shared: the sanitizers replace parts of it.

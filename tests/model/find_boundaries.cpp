@@ -18,23 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "x87_steps.hpp"
+
 namespace {
 
 const double TURN = 6.28318;
-
-double x87_angle(int i, int count) {
-  volatile long double q = static_cast<long double>(i) / count;
-  volatile long double p = q * static_cast<long double>(TURN);
-  volatile double a = p;
-  return a;
-}
-
-double x87_value(int m, double s, int o) {
-  volatile long double p = static_cast<long double>(m) * s;
-  volatile long double sum = p + o;
-  volatile double v = sum;
-  return v;
-}
 
 // The definition's rendering, from 16 significant digits.
 std::string render(double v) {
@@ -47,7 +35,8 @@ std::string render(double v) {
     if (*c != '.') digits += *c;
   long whole = 0;
   if (exp10 >= -1) {
-    for (int k = 0; k <= exp10; ++k) whole = whole * 10 + (digits[k] - '0');
+    for (int k = 0; k <= exp10; ++k)
+      whole = whole * 10 + (digits[k] - '0');
     if (digits[exp10 + 1] >= '5') ++whole;
   }
   std::string out = v < 0 ? "-" : "";
@@ -91,7 +80,7 @@ int main(int argc, char **argv) {
       std::vector<double> near;
       for (int c; (c = next_count--) >= 1;) {
         for (int i = 1; i < c; ++i) {
-          const double s = std::sin(x87_angle(i, c));
+          const double s = std::sin(x87_angle(i, c, TURN));
           for (int m = 1; m <= 32768; ++m) {
             const double p = m * s;
             const double f = p - std::floor(p);
@@ -110,9 +99,9 @@ int main(int argc, char **argv) {
                 volatile double plain_a = plain_q * TURN;
                 volatile double plain_p = m * s;
                 volatile double plain_v = plain_p + o;
-                const std::string other[KINDS.size()] = {
-                    render(x87_value(m, std::sin(plain_a), o)), render(plain_v),
-                    render(std::fma(m, s, o)), render_printf(v), render_binary(v)};
+                const std::string other[KINDS.size()] = {render(x87_value(m, std::sin(plain_a), o)),
+                                                         render(plain_v), render(std::fma(m, s, o)),
+                                                         render_printf(v), render_binary(v)};
                 std::string differs;
                 bool fresh = false;
                 for (std::size_t d = 0; d < KINDS.size(); ++d) {
@@ -134,5 +123,6 @@ int main(int argc, char **argv) {
       }
     });
   }
-  for (auto &t : workers) t.join();
+  for (auto &t : workers)
+    t.join();
 }
