@@ -14,8 +14,8 @@ int main(int argc, char **argv) {
   for (int i = 0; i < count;) {
     std::printf("\tfcb\t");
     for (int j = 0; j < 8 && i < count; ++j, ++i) {
-      const double angle = static_cast<double>(i / static_cast<long double>(count) * turn);
-      const double value =
+      const auto angle = static_cast<double>(i / static_cast<long double>(count) * turn);
+      const auto value =
           static_cast<double>(maxsine * static_cast<long double>(std::sin(angle)) + offset);
       std::printf("%1.0f%s", value, j == 7 || i == count - 1 ? "" : ",");
     }

@@ -25,7 +25,7 @@ std::vector<corpus_case> read_cases() {
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    line = line.substr(0, line.find('#'));
+    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
     corpus_case c{};
     std::string entry;

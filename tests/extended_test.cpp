@@ -38,7 +38,8 @@ TEST(ExtendedAngle, RoundsEachStepAt64BitsThenOnceToDouble) {
 }
 
 TEST(ExtendedValue, RoundsProductAndSumAt64BitsThenOnceToDouble) {
-  struct step {
+  struct step { // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order of the
+                // formula
     int scale;
     double s;
     int offset;

@@ -20,7 +20,11 @@ run() {
   echo "== $name"
   mkdir -p build-ci
   case $name in
-  gcc) configure gcc -DCMAKE_CXX_COMPILER=g++ -DSINETAB_BENCH=ON ;;
+  gcc) configure gcc -DCMAKE_CXX_COMPILER=g++ -DSINETAB_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ;;
+  lint)
+    [ -f build-ci/gcc/compile_commands.json ] || run gcc
+    tests/lint.sh build-ci/gcc
+    return ;;
   clang) configure clang -DCMAKE_CXX_COMPILER=clang++ ;;
   gcc-O0) configure gcc-O0 -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0 ;;
   gcc-O3-native)
@@ -63,6 +67,6 @@ run() {
   ctest --test-dir "build-ci/$name" --output-on-failure -j "$jobs"
 }
 
-targets=${*:-gcc clang gcc-O0 gcc-O3-native i686 aarch64 sanitize fuzz}
+targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 sanitize fuzz}
 for t in $targets; do run "$t"; done
 echo "all targets passed: $targets"

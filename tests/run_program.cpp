@@ -1,5 +1,8 @@
 #include "run_program.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -65,8 +68,8 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char *> argv;
   if (!options.no_argv)
-    for (auto &w : words)
-      argv.push_back(w.data());
+    std::transform(words.begin(), words.end(), std::back_inserter(argv),
+                   [](std::string &w) { return w.data(); });
   argv.push_back(nullptr);
 
   std::FILE *out = std::tmpfile();
