@@ -64,7 +64,7 @@ run() {
     ;;
   esac
   cmake --build "build-ci/$name" -j "$jobs"
-  ctest --test-dir "build-ci/$name" --output-on-failure -j "$jobs"
+  ctest --test-dir "build-ci/$name" --output-on-failure --no-tests=error -j "$jobs"
 }
 
 targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 sanitize fuzz}
