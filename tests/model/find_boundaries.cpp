@@ -6,8 +6,11 @@
 // digits. It prints candidates; their expected tables are then written by
 // sinetab_model.py, not by this program and never by the product.
 //
-// build: g++ -O3 -march=native -std=c++20 -pthread find_boundaries.cpp -o find_boundaries
-// usage: find_boundaries MAX_COUNT
+// build: the test build makes tests/find_boundaries (x86); for the long search,
+//   g++ -O3 -march=native -std=c++20 -pthread find_boundaries.cpp -o find_boundaries
+// usage: find_boundaries MAX_COUNT (the corpus came from 12000, then 32767 stopped
+//   early); a full run to 32767 takes about two hours on 15 cores
+
 #include <array>
 #include <atomic>
 #include <cmath>
