@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "table_text.hpp"
 
 namespace {
 
@@ -16,26 +17,6 @@ std::string golden(const char *name) {
 
 std::string usage_text() {
   return "usage: " + sinetab_path() + " [maxsine [count [offset]]]\n";
-}
-
-std::vector<std::string> lines_of(const std::string &text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
-
-// Splits a table into its values, in order.
-std::vector<std::string> values_of(const std::string &table) {
-  std::vector<std::string> values;
-  for (const auto &line : lines_of(table)) {
-    std::size_t start = line.find("fcb\t") + 4;
-    for (std::size_t end; (end = line.find(',', start)) != std::string::npos; start = end + 1)
-      values.push_back(line.substr(start, end - start));
-    values.push_back(line.substr(start));
-  }
-  return values;
 }
 
 struct cli_case {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "table_text.hpp"
 
 namespace {
 
@@ -39,14 +40,8 @@ std::vector<corpus_case> read_cases() {
 
 // Entry n of a table, counting from 0.
 std::string entry_of(const std::string &table, long n) {
-  std::size_t at = 4; // past "sine"
-  for (long k = 0;; ++k) {
-    at = table.find_first_not_of("\tfcb,\n", at);
-    if (at == std::string::npos) return "(none)";
-    const std::size_t end = table.find_first_of(",\n", at);
-    if (k == n) return table.substr(at, end - at);
-    at = end;
-  }
+  const auto values = values_of(table);
+  return n < static_cast<long>(values.size()) ? values[static_cast<std::size_t>(n)] : "(none)";
 }
 
 TEST(Corpus, EveryTableIsReproducedExactly) {
