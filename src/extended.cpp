@@ -33,6 +33,16 @@ u64 rounds_up(u64 rest, u64 half, u64 kept, bool inexact) {
   return above | (at_half & (static_cast<u64>(inexact) | (kept & 1)));
 }
 
+// sig plus the rounding increment up (0 or 1); a carry out of 64 bits becomes
+// 2^63 at the next exponent.
+u64 add_rounding(u64 sig, u64 up, int &exp) {
+  if (up != 0 && sig == ALL_ONES) {
+    ++exp;
+    return TOP_BIT;
+  }
+  return sig + up;
+}
+
 // Splits a finite x into |x| = m * 2^exp exactly, m < 2^53. Reading the bits
 // also forces x to a true double where a target keeps wider registers.
 u64 split_double(double x, bool &negative, int &exp) {
@@ -71,13 +81,7 @@ u64 round_to_64(u64 hi, u64 lo, bool inexact, int &exp) {
   }
   const u64 half = u64{1} << (drop - 1);
   exp += drop;
-  const u64 up = rounds_up(rest, half, sig, inexact);
-  if (up != 0 && sig == ALL_ONES) {
-    sig = TOP_BIT;
-    ++exp;
-    return sig;
-  }
-  return sig + up;
+  return add_rounding(sig, rounds_up(rest, half, sig, inexact), exp);
 }
 
 // The double nearest to sig * 2^exp (sig's top bit set, or sig zero), ties
@@ -124,14 +128,9 @@ u64 quotient_64(int i, int count, int &exp) {
   rest = (rest << 32) % divisor;
   const u64 low = (rest << 31) / divisor;
   rest = (rest << 31) % divisor;
-  u64 q = TOP_BIT | (high << 31) | low;
+  const u64 q = TOP_BIT | (high << 31) | low;
   exp = -63 - shift;
-  const u64 up = rounds_up(2 * rest, divisor, q, false);
-  if (up != 0 && q == ALL_ONES) {
-    ++exp;
-    return TOP_BIT;
-  }
-  return q + up;
+  return add_rounding(q, rounds_up(2 * rest, divisor, q, false), exp);
 }
 
 // Fixed point for the sum: the last unit is 2^-FIXED_FRACTION_BITS. Both terms
