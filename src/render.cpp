@@ -36,12 +36,8 @@ std::uint32_t round_via_16_digits(double mag) {
 
 } // namespace
 
-char *render_value(char *out, double v) {
-  if (v == 0) {
-    *out = '0';
-    return out + 1;
-  }
-  if (v < 0) *out++ = '-';
+printed_value round_value(double v) {
+  if (v == 0) return {false, 0};
   const double mag = std::fabs(v);
   const auto truncated = static_cast<std::uint32_t>(mag);
   const double fraction = mag - truncated; // exact, at any precision a target evaluates it in
@@ -50,5 +46,14 @@ char *render_value(char *out, double v) {
     whole = round_via_16_digits(mag);
   else
     whole = truncated + (fraction > 0.5 ? 1 : 0);
-  return std::to_chars(out, out + RENDERED_MAX, whole).ptr;
+  return {v < 0, whole};
+}
+
+char *render_printed(char *out, printed_value p) {
+  if (p.negative) *out++ = '-';
+  return std::to_chars(out, out + RENDERED_MAX, p.magnitude).ptr;
+}
+
+char *render_value(char *out, double v) {
+  return render_printed(out, round_value(v));
 }

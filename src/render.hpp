@@ -2,8 +2,23 @@
 // decimal, halves away from zero, with the sign of the value ("-0" included).
 #pragma once
 
-// Longest text render_value writes: a sign and seven digits.
+#include <cstdint>
+
+// A value as the table prints it: the sign, kept even for zero, and the
+// whole number. |v| < 1e6 gives a magnitude of at most 1000000.
+struct printed_value {
+  bool negative;
+  std::uint32_t magnitude;
+};
+
+// Longest text render_printed writes: a sign and seven digits.
 inline constexpr int RENDERED_MAX = 8;
 
-// Writes v at out, returns the end of the text. Needs |v| < 1e6.
+// The whole number v prints as. Needs |v| < 1e6. Zero of either sign is "0".
+printed_value round_value(double v);
+
+// Writes "-" for a negative value, then the digits; returns the end of the text.
+char *render_printed(char *out, printed_value p);
+
+// round_value, then render_printed.
 char *render_value(char *out, double v);

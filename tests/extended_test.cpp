@@ -12,7 +12,7 @@
 
 #include "extended.hpp"
 #include "model/x87_steps.hpp"
-#include "table.hpp"
+#include "params.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "entries.hpp"
 #include "render.hpp"
 #include "table.hpp"
 

@@ -1,0 +1,17 @@
+// What a table is made of: the three numbers from the command line.
+#pragma once
+
+#include <cstdint>
+
+struct table_params {
+  std::int16_t maxsine;
+  std::int16_t count;
+  std::int16_t offset;
+};
+
+inline constexpr std::int16_t DEFAULT_MAXSINE = 56;
+inline constexpr std::int16_t DEFAULT_COUNT = 256;
+inline constexpr std::int16_t DEFAULT_OFFSET = 0;
+
+// The tables are defined with this constant for one turn, not with 2 pi.
+inline constexpr double FULL_TURN = 6.28318;
