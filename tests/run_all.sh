@@ -58,6 +58,10 @@ run() {
   aarch64)
     configure aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
       -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+  s390x)
+    # Big-endian: the bits of a double are read in the other byte order.
+    configure s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
+      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
   *)
     echo "unknown target: $name" >&2
     exit 2
@@ -67,6 +71,6 @@ run() {
   ctest --test-dir "build-ci/$name" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 sanitize fuzz}
+targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x sanitize fuzz}
 for t in $targets; do run "$t"; done
 echo "all targets passed: $targets"
