@@ -72,8 +72,8 @@ TEST(CommandLine, Cases) {
     SCOPED_TRACE(c.what);
     const run_result r = run_sinetab(c.args);
     const std::string expected = c.out.rfind("golden:", 0) == 0 ? golden(c.out.c_str() + 7) : c.out;
-    EXPECT_EQ(r.out, expected);
-    EXPECT_EQ(r.err, c.usage ? usage_text() : "");
+    EXPECT_EQ(r.out, text_lines(expected));
+    EXPECT_EQ(r.err, c.usage ? text_lines(usage_text()) : "");
     EXPECT_EQ(r.status, c.usage ? 1 : 0);
   }
 }
@@ -121,16 +121,22 @@ TEST(CommandLine, GoldenTablesMatchTheDefinition) {
 }
 
 TEST(CommandLine, UsageNamesTheProgramAsStarted) {
-  const run_result r = run_sinetab({"0"}, {stdout_kind::captured, "/opt/tools/bin/sinetab", false});
-  EXPECT_EQ(r.err, "usage: /opt/tools/bin/sinetab [maxsine [count [offset]]]\n");
+#ifdef _WIN32
+  // Quoted in the command line, for its blank.
+  const char *const name = "C:\\Program Files\\sinetab\\sinetab.exe";
+#else
+  const char *const name = "/opt/tools/bin/sinetab";
+#endif
+  const run_result r = run_sinetab({"0"}, {stdout_kind::captured, name, false});
+  EXPECT_EQ(r.err, text_lines(std::string("usage: ") + name + " [maxsine [count [offset]]]\n"));
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, 1);
 }
 
 TEST(CommandLine, AnEmptyArgumentVectorIsACallWithoutArguments) {
-  if (under_emulator()) GTEST_SKIP() << "an emulator always passes a program name";
+  if (under_emulator()) GTEST_SKIP() << "an emulator, or Windows, always passes a program name";
   const run_result r = run_sinetab({}, {stdout_kind::captured, nullptr, true});
-  EXPECT_EQ(r.out, golden("56_256_0.txt"));
+  EXPECT_EQ(r.out, text_lines(golden("56_256_0.txt")));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
@@ -149,7 +155,7 @@ TEST(CommandLine, AFailedWriteIsReported) {
   };
   for (const auto &f : failures) {
     const run_result r = run_sinetab(f.args, {f.to, "sinetab", false});
-    EXPECT_EQ(r.err, std::string("sinetab: write error: ") + f.reason + "\n");
+    EXPECT_EQ(r.err, text_lines(std::string("sinetab: write error: ") + f.reason + "\n"));
     EXPECT_EQ(r.status, 2);
   }
   // The usage path writes nothing to standard output, so nothing fails there.

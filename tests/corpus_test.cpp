@@ -58,7 +58,8 @@ TEST(Corpus, EveryTableIsReproducedExactly) {
     }
     const run_result r = run_sinetab({c.maxsine, c.count, c.offset});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out == expected) << "entry " << c.entry << " prints " << entry_of(r.out, c.entry);
+    EXPECT_TRUE(r.out == text_lines(expected))
+        << "entry " << c.entry << " prints " << entry_of(r.out, c.entry);
   }
 }
 

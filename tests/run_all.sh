@@ -58,6 +58,11 @@ run() {
   aarch64)
     configure aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
       -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+  windows)
+    # 64-bit Windows, cross-built with MinGW-w64 and run under Wine: every line
+    # of a table ends in CR LF there, and nothing else changes.
+    configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
   s390x)
     # Big-endian: the bits of a double are read in the other byte order.
     configure s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
@@ -71,6 +76,6 @@ run() {
   ctest --test-dir "build-ci/$name" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x sanitize fuzz}
+targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows sanitize fuzz}
 for t in $targets; do run "$t"; done
 echo "all targets passed: $targets"

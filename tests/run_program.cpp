@@ -5,13 +5,63 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+
+// One argument as the C runtime's command-line parser reads it back: quoted
+// when it is empty or holds a blank, a tab or a quote; a quote is escaped with
+// a backslash, and backslashes are doubled only where a quote follows them.
+std::string quoted(const std::string &word) {
+  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
+  std::string text = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    text.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    text += c;
+  }
+  text.append(2 * backslashes, '\\');
+  return text + "\"";
+}
+
+// A scratch file the child inherits as a standard stream; gone when closed.
+HANDLE scratch_file() {
+  char dir[MAX_PATH + 1];
+  char name[MAX_PATH + 1];
+  if (GetTempPathA(sizeof dir, dir) == 0 || GetTempFileNameA(dir, "stb", 0, name) == 0)
+    return INVALID_HANDLE_VALUE;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+std::string slurp(HANDLE file) {
+  std::string text;
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  char chunk[65536];
+  for (DWORD n = 0; ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n > 0;)
+    text.append(chunk, n);
+  CloseHandle(file);
+  return text;
+}
+
+#else
 
 // SINETAB_EMULATOR, when set, is a command line (blank separated) that runs
 // the target's binaries, such as "qemu-aarch64 -L /usr/aarch64-linux-gnu".
@@ -35,7 +85,81 @@ std::string slurp(std::FILE *f) {
   return text;
 }
 
+#endif
+
 } // namespace
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+#ifdef _WIN32
+
+// The tests run under Wine themselves (or on Windows) and start the program
+// directly; its path is given the drive letter and backslashes that Windows
+// hands a program in its command line.
+std::string sinetab_path() {
+  char path[MAX_PATH + 1];
+  const DWORD n = GetFullPathNameA(SINETAB_BINARY, sizeof path, path, nullptr);
+  return n > 0 && n < sizeof path ? std::string(path, n) : std::string(SINETAB_BINARY);
+}
+
+// A Windows program always receives a command line.
+bool under_emulator() {
+  return true;
+}
+
+std::string text_lines(const std::string &text) {
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+run_result run_sinetab(const std::vector<std::string> &args, const run_options &options) {
+  const std::string program = sinetab_path();
+  std::string command = quoted(options.argv0 != nullptr ? options.argv0 : program);
+  for (const auto &a : args) {
+    command += ' ';
+    command += quoted(a);
+  }
+
+  const HANDLE out = scratch_file();
+  const HANDLE err = scratch_file();
+  HANDLE child_out = INVALID_HANDLE_VALUE; // closed
+  if (options.stdout_to == stdout_kind::captured) child_out = out;
+  if (options.stdout_to == stdout_kind::full_device) {
+    // Under Wine, the Linux device on which every write fails for lack of space.
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    child_out = CreateFileA("/dev/full", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            &inherit, OPEN_EXISTING, 0, nullptr);
+  }
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = INVALID_HANDLE_VALUE;
+  start.hStdOutput = child_out;
+  start.hStdError = err;
+  PROCESS_INFORMATION process{};
+  DWORD exit_code = 127;
+  if (CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &start, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  if (options.stdout_to == stdout_kind::full_device && child_out != INVALID_HANDLE_VALUE)
+    CloseHandle(child_out);
+  return {slurp(out), slurp(err), static_cast<int>(exit_code)};
+}
+
+#else
 
 std::string sinetab_path() {
   return SINETAB_BINARY;
@@ -45,11 +169,8 @@ bool under_emulator() {
   return !emulator().empty();
 }
 
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string text_lines(const std::string &text) {
+  return text;
 }
 
 run_result run_sinetab(const std::vector<std::string> &args, const run_options &options) {
@@ -94,3 +215,5 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
       WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   return {slurp(out), slurp(err), status};
 }
+
+#endif

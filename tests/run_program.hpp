@@ -23,7 +23,12 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
 // The path run_sinetab starts, as the usage message names it by default.
 std::string sinetab_path();
 
-// True when the program runs under an emulator, which cannot pass an empty argv.
+// True when the program runs under an emulator, which cannot pass an empty argv,
+// or on Windows, where a program always gets a command line.
 bool under_emulator();
+
+// Text as the program writes it through a text stream: each "\n" becomes the
+// platform's line end, CR LF on Windows; nothing else changes.
+std::string text_lines(const std::string &text);
 
 std::string read_file(const std::string &path);
