@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #ifdef _WIN32
@@ -88,13 +87,6 @@ std::string slurp(std::FILE *f) {
 #endif
 
 } // namespace
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 #ifdef _WIN32
 

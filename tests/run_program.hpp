@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch.hpp"
+
 struct run_result {
   std::string out;
   std::string err;
@@ -30,5 +32,3 @@ bool under_emulator();
 // Text as the program writes it through a text stream: each "\n" becomes the
 // platform's line end, CR LF on Windows; nothing else changes.
 std::string text_lines(const std::string &text);
-
-std::string read_file(const std::string &path);

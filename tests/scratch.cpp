@@ -1,0 +1,89 @@
+#include "scratch.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
+namespace fs = std::filesystem;
+
+scratch_dir::scratch_dir() {
+  static std::atomic<int> made{0};
+#ifdef _WIN32
+  const long id = _getpid();
+#else
+  const long id = getpid();
+#endif
+  for (;;) {
+    const fs::path p = fs::temp_directory_path() /
+                       ("sinetab-test-" + std::to_string(id) + "-" + std::to_string(made++));
+    if (fs::create_directory(p)) {
+      path = p.generic_string();
+      return;
+    }
+  }
+}
+
+scratch_dir::~scratch_dir() {
+  std::error_code ignored;
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path, ignored);
+}
+
+std::vector<std::string> names_in(const std::string &dir) {
+  std::vector<std::string> names;
+  for (const auto &e : fs::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+#ifdef __linux__
+
+bool mount_small_fs(const std::string &dir, long bytes) {
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  return mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool remount_read_only(const std::string &dir) {
+  return mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+void unmount(const std::string &dir) {
+  umount2(dir.c_str(), MNT_DETACH);
+}
+
+#else
+
+bool mount_small_fs(const std::string & /*dir*/, long /*bytes*/) {
+  return false;
+}
+
+bool remount_read_only(const std::string & /*dir*/) {
+  return false;
+}
+
+void unmount(const std::string & /*dir*/) {}
+
+#endif

@@ -1,0 +1,30 @@
+// Scratch directories, and small file systems mounted on them, for the tests
+// that write files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A new empty directory, removed with all it holds when this goes.
+struct scratch_dir {
+  std::string path;
+  scratch_dir();
+  ~scratch_dir();
+  scratch_dir(const scratch_dir &) = delete;
+  scratch_dir &operator=(const scratch_dir &) = delete;
+  std::string operator/(const std::string &name) const { return path + "/" + name; }
+};
+
+// The names in a directory, sorted; hidden ones included.
+std::vector<std::string> names_in(const std::string &dir);
+
+// A file's bytes, as they are on the disk; empty when it cannot be read.
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &text);
+
+// Mounts a tmpfs of the given size in bytes on dir. False where this process
+// may not mount (not root, or not allowed, or not Linux).
+bool mount_small_fs(const std::string &dir, long bytes);
+// Makes a mounted tmpfs read-only, keeping what it holds.
+bool remount_read_only(const std::string &dir);
+void unmount(const std::string &dir);
