@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::FILE *sink = fmemopen(output, sizeof output, "w");
   if (sink == nullptr) fail("fmemopen", "");
   std::setvbuf(sink, nullptr, _IONBF, 0);
-  if (!emit_table(params, sink)) fail("write", "");
+  if (!emit_table(params, default_format(), sink)) fail("write", "");
   const long length = std::ftell(sink);
   std::fclose(sink);
   check_table(params, std::string(output, static_cast<std::size_t>(length)));
