@@ -47,6 +47,22 @@ const option_spec *find_option(std::string_view name) {
 // User text in a message is cut short, so that one line stays one line.
 constexpr int SHOWN_MAX = 64;
 
+// A copy of text fit to stand in a one-line message: cut short, with every
+// control character shown as '?'.
+struct shown_text {
+  char text[SHOWN_MAX + 1];
+};
+
+shown_text shown(std::string_view text) {
+  shown_text s{};
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(SHOWN_MAX));
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    s.text[k] = c < 0x20 || c == 0x7f ? '?' : text[k];
+  }
+  return s;
+}
+
 template <typename... Args> void refuse(command_line &c, const char *format, Args... args) {
   c.what = request::bad_option;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): a fixed buffer, no allocation
@@ -72,7 +88,7 @@ void refuse_syntax(command_line &c, const char *value) {
     if (n < 0 || used + static_cast<std::size_t>(n) >= sizeof names) break;
     used += static_cast<std::size_t>(n);
   }
-  refuse(c, "unknown syntax '%.*s'; the syntaxes are %s", SHOWN_MAX, value, names);
+  refuse(c, "unknown syntax '%s'; the syntaxes are %s", shown(value).text, names);
 }
 
 void apply(command_line &c, const option_spec &o, const char *value) {
@@ -90,7 +106,7 @@ void apply(command_line &c, const option_spec &o, const char *value) {
   case option_kind::per_line:
     c.per_line = read_per_line(value);
     if (c.per_line == 0)
-      refuse(c, "--per-line takes 1 to %d values, not '%.*s'", PER_LINE_MAX, SHOWN_MAX, value);
+      refuse(c, "--per-line takes 1 to %d values, not '%s'", PER_LINE_MAX, shown(value).text);
     break;
   case option_kind::help:
     c.what = request::help;
@@ -110,8 +126,7 @@ int read_option(command_line &c, int argc, const char *const *argv, int k) {
                                                      : std::strlen(arg));
   const option_spec *o = find_option(name);
   if (o == nullptr) {
-    refuse(c, "unknown option '--%.*s'", std::min(SHOWN_MAX, static_cast<int>(name.size())),
-           name.data());
+    refuse(c, "unknown option '--%s'", shown(name).text);
     return k;
   }
   const char *value = equals != nullptr ? equals + 1 : nullptr;
@@ -162,9 +177,9 @@ command_line read_command_line(int argc, const char *const *argv) {
     if (c.what != request::table) return c;
     if (!is_label(c.label, *c.assembler)) {
       refuse(c,
-             "'%.*s' is not a label for %.*s: a letter, '_'%s first, then letters, digits, '_' "
+             "'%s' is not a label for %.*s: a letter, '_'%s first, then letters, digits, '_' "
              "or '.', at most %d characters",
-             SHOWN_MAX, c.label, static_cast<int>(c.assembler->name.size()),
+             shown(c.label).text, static_cast<int>(c.assembler->name.size()),
              c.assembler->name.data(), c.assembler->label_may_begin_with_dot ? " or '.'" : "",
              static_cast<int>(LABEL_MAX));
       return c;
