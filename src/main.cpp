@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
     explain_misfit(stderr, shown(name), call.params, *call.assembler, call.words);
     std::exit(EXIT_USAGE);
   }
-  const table_format format{call.label, call.assembler->label_end, *form, call.per_line};
+  const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
 
   // The table is built in large blocks already; a second buffer would only copy it.
   std::setvbuf(stdout, nullptr, _IONBF, 0);

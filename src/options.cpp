@@ -147,12 +147,13 @@ int read_option(command_line &c, int argc, const char *const *argv, int k) {
 } // namespace
 
 bool is_label(const char *text, const syntax &s) {
-  const char first = text[0];
-  if (!is_letter(first) && first != '_' && (first != '.' || !s.label_may_begin_with_dot))
-    return false;
+  const auto is_dot = [&](char c, bool first) {
+    return c == '.' && (s.dots == label_dots::anywhere || (!first && s.dots == label_dots::inside));
+  };
+  if (!is_letter(text[0]) && text[0] != '_' && !is_dot(text[0], true)) return false;
   std::size_t length = 1;
   for (const char *p = text + 1; *p != '\0'; ++p, ++length)
-    if (!is_letter(*p) && !is_digit(*p) && *p != '_' && *p != '.') return false;
+    if (!is_letter(*p) && !is_digit(*p) && *p != '_' && !is_dot(*p, false)) return false;
   return length <= LABEL_MAX;
 }
 
@@ -176,11 +177,12 @@ command_line read_command_line(int argc, const char *const *argv) {
     }
     if (c.what != request::table) return c;
     if (!is_label(c.label, *c.assembler)) {
-      refuse(c,
-             "'%s' is not a label for %.*s: a letter, '_'%s first, then letters, digits, '_' "
-             "or '.', at most %d characters",
+      const label_dots dots = c.assembler->dots;
+      refuse(c, "'%s' is not a label for %.*s: %s first, then %s, at most %d characters",
              shown(c.label).text, static_cast<int>(c.assembler->name.size()),
-             c.assembler->name.data(), c.assembler->label_may_begin_with_dot ? " or '.'" : "",
+             c.assembler->name.data(),
+             dots == label_dots::anywhere ? "a letter, '_' or '.'" : "a letter or '_'",
+             dots == label_dots::nowhere ? "letters, digits or '_'" : "letters, digits, '_' or '.'",
              static_cast<int>(LABEL_MAX));
       return c;
     }

@@ -6,10 +6,11 @@
 #include <span>
 #include <string_view>
 
-// One way to write values of one width: a directive and the values it holds
-// as written. Where the directive takes no negative values, a negative value
-// may be written inside an operator that yields its low byte or word, such as
-// "<(" and ")", so that its own digits stay readable.
+// One way to write values of one width: a directive and the values it takes
+// as they stand. Where the directive takes no negative values, a negative
+// value may be written inside an operator that yields its low byte or word,
+// such as "<(" and ")", so that its own digits stay readable; the assembler
+// then stores what a program reading the value modulo 256 (or 65536) expects.
 struct value_form {
   std::string_view directive;
   std::int32_t low;
@@ -18,15 +19,23 @@ struct value_form {
   std::string_view negative_close;
 };
 
-// Up to two forms a width, tried in order: the first that holds every value
-// of a table writes it. An absent form has an empty directive.
+inline constexpr int FORMS_MAX = 3;
+
+// Where a label may hold a '.': some assemblers read a leading one as a
+// directive or a local label, some take none at all.
+enum class label_dots { anywhere, inside, nowhere };
+
+// Up to FORMS_MAX forms a width, tried in order: the first that holds every
+// value of a table writes it. An absent form has an empty directive.
 struct syntax {
   std::string_view name;
   std::string_view assembler; // who reads it, as --help lists it
   std::string_view label_end; // ":" where the assembler needs one
-  bool label_may_begin_with_dot;
-  value_form bytes[2];
-  value_form words[2];
+  bool label_own_line;        // the label alone on the first line, so that lines stay short
+  bool lone_label_ends_line;  // a table of no entries still ends its line
+  label_dots dots;
+  value_form bytes[FORMS_MAX];
+  value_form words[FORMS_MAX];
 };
 
 // The syntax called name, or nullptr.

@@ -34,8 +34,13 @@ std::size_t line_max(const table_format &format) {
 
 } // namespace
 
+table_format format_of(const syntax &s, std::string_view label, const value_form &form,
+                       int per_line) {
+  return {label, s.label_end, s.label_own_line, s.lone_label_ends_line, form, per_line};
+}
+
 table_format default_format() {
-  return {"sine", "", default_syntax().bytes[0], VALUES_PER_LINE};
+  return format_of(default_syntax(), "sine", default_syntax().bytes[0], VALUES_PER_LINE);
 }
 
 bool emit_table(const table_params &params, const table_format &format, std::FILE *out) {
@@ -43,6 +48,7 @@ bool emit_table(const table_params &params, const table_format &format, std::FIL
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
   char *end = put(put(buffer, format.label), format.label_end);
+  if (format.label_own_line || (params.count <= 0 && format.lone_label_ends_line)) *end++ = '\n';
   int column = 0;
   for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, params.count - first);

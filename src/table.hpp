@@ -16,9 +16,15 @@ inline constexpr std::size_t LABEL_MAX = 64;
 struct table_format {
   std::string_view label; // at most LABEL_MAX characters
   std::string_view label_end;
+  bool label_own_line;
+  bool lone_label_ends_line;
   value_form form;
   int per_line; // 1 to PER_LINE_MAX
 };
+
+// The format of a syntax, with its label and the form chosen for the values.
+table_format format_of(const syntax &s, std::string_view label, const value_form &form,
+                       int per_line);
 
 // Today's table: sine, fcb, eight a line.
 table_format default_format();

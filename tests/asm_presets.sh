@@ -3,7 +3,9 @@
 # and checks that the assembler said nothing and that the bytes are the
 # table's values, as the default syntax prints them, modulo 256 (or modulo
 # 65536 in the assembler's byte order), in order. tests/asm/NAME.sh says how
-# to run the assembler.
+# to run the assembler: it defines `needs` (the programs), `word_order` and
+# `assemble SRC BIN LOG`, and may define `fits SRC` for an assembler with a
+# rule of its own for line lengths.
 # usage: asm_presets.sh SINETAB NAME   (SINETAB_EMULATOR may prefix SINETAB)
 # Exits 77, counted as skipped, when the assembler is missing, unless CI is set.
 set -eu
@@ -11,7 +13,7 @@ sinetab=$1 syntax=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck disable=SC1090
 . "$here/asm/$syntax.sh"
-for program in $(eval echo "\$needs_$syntax"); do
+for program in $needs; do
   if ! command -v "$program" >/dev/null 2>&1; then
     echo "$program not found"
     [ -n "${CI:-}" ] && exit 1
@@ -42,11 +44,11 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
-  if command -v "fits_$syntax" >/dev/null 2>&1 && ! "fits_$syntax" "$work/table.asm"; then
+  if command -v fits >/dev/null 2>&1 && ! fits "$work/table.asm"; then
     echo "skip $label: the assembler's own rule for line lengths"
     return
   fi
-  if ! "assemble_$syntax" "$work/table.asm" "$work/table.bin" "$work/log" || [ -s "$work/log" ]; then
+  if ! assemble "$work/table.asm" "$work/table.bin" "$work/log" || [ -s "$work/log" ]; then
     echo "FAIL $label: the assembler said:"
     cat "$work/log"
     sed 3q "$work/table.asm"
@@ -59,7 +61,7 @@ check() { # options, then the numbers, separated by "|"
   *--words*) width=2 ;;
   *) width=1 ;;
   esac
-  values "$work/default.asm" | awk -v width=$width -v order="$(eval echo "\$word_order_$syntax")" '
+  values "$work/default.asm" | awk -v width=$width -v order="$word_order" '
     { m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m
       if (width == 1) print v
       else if (order == "big") { print int(v / 256); print v % 256 }
@@ -99,13 +101,14 @@ done <<'CASES'
 |56 9
 |56 10
 |1 256
---label my_sine.2|127 64 128
+--label my_sine_2|127 64 128
 --per-line 1|56 16
 --per-line 2|56 10
 --per-line 16|-56 64
 --words|32767 64 0
 --words|32767 64 32767
 --words --per-line 4|-20000 256 -10000
+--words --per-line 64|-30000 256 -20000
 CASES
 
 if [ "$syntax" != default ]; then

@@ -76,7 +76,7 @@ TEST(Options, ABadOptionIsNamedThenTheUsage) {
     std::vector<std::string> args;
     std::string problem;
   };
-  const std::string not_a_label = "' is not a label for default: a letter, '_' first, then "
+  const std::string not_a_label = "' is not a label for default: a letter, '_' or '.' first, then "
                                   "letters, digits, '_' or '.', at most 64 characters";
   const refused cases[] = {
       {{"--colour"}, "unknown option '--colour'"},

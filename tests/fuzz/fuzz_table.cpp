@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   const value_form *form = form_for(call.params, *call.assembler, call.words);
   if (form == nullptr) return 0; // refused: nothing is written
-  const table_format format{call.label, call.assembler->label_end, *form, call.per_line};
+  const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
   std::FILE *sink = fmemopen(output, sizeof output, "w");
   if (sink == nullptr) fail("fmemopen", "");
   std::setvbuf(sink, nullptr, _IONBF, 0);
