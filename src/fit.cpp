@@ -92,7 +92,11 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
   std::int16_t offset = 0;
   const bool offset_fits = fitting_offset(params, words ? s.words : s.bytes, r, words, offset);
   const bool words_fit = !words && first_holding(s.words, r, true) != nullptr;
-  if (offset_fits) std::fprintf(err, "; an offset of %d fits", offset);
-  if (words_fit) std::fprintf(err, "%s--words fits", offset_fits ? ", and so does " : "; ");
+  if (offset_fits && words_fit)
+    std::fprintf(err, "; an offset of %d fits, and so does --words", offset);
+  else if (offset_fits)
+    std::fprintf(err, "; an offset of %d fits", offset);
+  else if (words_fit)
+    std::fprintf(err, "; --words fits");
   std::fputc('\n', err);
 }

@@ -108,6 +108,62 @@ TEST(Options, ABadOptionIsNamedThenTheUsage) {
   EXPECT_EQ(run_sinetab({"--label", std::string(64, 'x'), "1", "1"}).status, 0);
 }
 
+// The values below are those of the definition's own examples (see
+// cli_test.cpp): 127 8 128, 1 12, 100 8 -100 and 200 4 100, and 127 8 200,
+// which is 127 8 128 moved up by 72.
+TEST(Syntaxes, PickTheDirectiveThatHoldsTheValues) {
+  struct picked {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const picked cases[] = {
+      {{"--syntax", "64tass", "127", "8", "128"}, "sine\t.byte\t128,218,255,218,128,38,1,38\n"},
+      {{"--syntax", "64tass", "1", "12"}, "sine\t.char\t0,0,1,1,1,1,0,-0\n\t.char\t-1,-1,-1,-1\n"},
+      {{"--syntax", "64tass", "100", "8", "-100"},
+       "sine\t.byte\t<(-100),<(-29),-0,<(-29),<(-100),<(-171),<(-200),<(-171)\n"},
+      {{"--syntax=ca65", "--per-line=4", "1", "12"},
+       "sine:\t.byte\t0,0,1,1\n\t.byte\t1,1,0,-0\n\t.byte\t<(-1),<(-1),<(-1),<(-1)\n"},
+      {{"--syntax", "nasm", "--words", "200", "4", "100"}, "sine:\tdw\t100,300,100,-100\n"},
+      {{"--syntax", "dasm", "--label", "wave", "5", "1", "-3"}, "wave\n\tdc.b\t-3\n"},
+      // A table of no entries still ends its line, where the assembler needs it.
+      {{"--syntax", "gas", "56", "-3"}, "sine:\n"},
+      {{"--syntax", "dasm", "56", "-3"}, "sine\n"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST(Syntaxes, RefuseATableNoDirectiveHolds) {
+  struct refusal {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const refusal cases[] = {
+      {{"--syntax", "nasm", "200", "4", "100"},
+       "the values run from -100 to 300, which no byte directive of nasm holds (bytes keep values "
+       "at most 255 apart); --words fits"},
+      {{"--syntax", "ca65", "127", "8", "200"},
+       "the values run from 73 to 327, which no byte directive of ca65 holds; an offset of 127 "
+       "fits, and so does --words"},
+      // -32768 4 -32768 gives -32768,-65536,-32768,-0: the same moved up by 32768.
+      {{"--syntax", "gas", "--words", "-32768", "4", "0"},
+       "the values run from -32768 to 32768, which no word directive of gas holds (words keep "
+       "values at most 65535 apart)"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(c.args[1]);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, sinetab_path() + ": " + c.message + "\n");
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {
   for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
            {"--words", "0"}, {"--words", "56", "0"}, {"--words", "1", "2", "3", "4"}}) {
