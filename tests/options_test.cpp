@@ -39,8 +39,8 @@ TEST(Options, FirstArgumentsThatAreNotOptionsStillReadAsNumbers) {
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[0]);
-    EXPECT_EQ(r.out, c.usage ? "" : default_table());
-    EXPECT_EQ(r.err, c.usage ? usage_text() : "");
+    EXPECT_EQ(r.out, c.usage ? "" : text_lines(default_table()));
+    EXPECT_EQ(r.err, c.usage ? text_lines(usage_text()) : "");
     EXPECT_EQ(r.status, c.usage ? 1 : 0);
   }
 }
@@ -65,7 +65,7 @@ TEST(Options, ShapeTheTable) {
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.out, text_lines(c.out));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
@@ -94,7 +94,7 @@ TEST(Options, ABadOptionIsNamedThenTheUsage) {
       {{"--label", "a-b"}, "'a-b" + not_a_label},
       {{"--label", std::string(65, 'x')}, "'" + std::string(64, 'x') + not_a_label},
   };
-  const std::string usage_line = usage_text();
+  const std::string usage_line = text_lines(usage_text());
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[0]);
@@ -132,7 +132,7 @@ TEST(Syntaxes, PickTheDirectiveThatHoldsTheValues) {
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[1] + " " + c.args[2]);
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.out, text_lines(c.out));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
@@ -159,7 +159,7 @@ TEST(Syntaxes, RefuseATableNoDirectiveHolds) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[1]);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, sinetab_path() + ": " + c.message + "\n");
+    EXPECT_EQ(r.err, text_lines(sinetab_path() + ": " + c.message + "\n"));
     EXPECT_EQ(r.status, 1);
   }
 }
@@ -169,26 +169,26 @@ TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {
            {"--words", "0"}, {"--words", "56", "0"}, {"--words", "1", "2", "3", "4"}}) {
     const run_result r = run_sinetab(args);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, usage_text());
+    EXPECT_EQ(r.err, text_lines(usage_text()));
     EXPECT_EQ(r.status, 1);
   }
 }
 
 TEST(Options, HelpAndVersionGoToStandardOutput) {
   const run_result help = run_sinetab({"--help"});
-  EXPECT_EQ(help.out.rfind(usage_text(), 0), 0U);
+  EXPECT_EQ(help.out.rfind(text_lines(usage_text()), 0), 0U);
   for (const char *word : {"--syntax", "--label", "--words", "--per-line", "--version"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.status, 0);
 
   const run_result version = run_sinetab({"--version", "junk", "after"});
-  EXPECT_EQ(version.out, "sinetab " SINETAB_VERSION "\n");
+  EXPECT_EQ(version.out, text_lines("sinetab " SINETAB_VERSION "\n"));
   EXPECT_EQ(version.status, 0);
 
   // Nowhere to write is a write error, as for a table.
   const run_result full = run_sinetab({"--help"}, {stdout_kind::full_device, "sinetab", false});
-  EXPECT_EQ(full.err, "sinetab: write error: No space left on device\n");
+  EXPECT_EQ(full.err, text_lines("sinetab: write error: No space left on device\n"));
   EXPECT_EQ(full.status, 2);
 }
 
