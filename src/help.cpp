@@ -16,6 +16,8 @@ void write_help(std::FILE *out, const char *name) {
                "  --label NAME    the table's label instead of sine\n"
                "  --words         16-bit entries instead of bytes\n"
                "  --per-line N    values on a line, 1 to %d (default %d)\n"
+               "  --output FILE   write the table to FILE, which is replaced only once the\n"
+               "                  whole table is written (- is standard output)\n"
                "  --help          print this help\n"
                "  --version       print the version\n"
                "\n"

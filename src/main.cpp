@@ -8,6 +8,7 @@
 #include "fit.hpp"
 #include "help.hpp"
 #include "options.hpp"
+#include "output.hpp"
 #include "table.hpp"
 
 namespace {
@@ -27,6 +28,12 @@ const char *shown(const char *name) {
 
 [[noreturn]] void write_failed(const char *name, int error) {
   std::fprintf(stderr, "%s: write error: %s\n", shown(name), std::strerror(error));
+  std::exit(EXIT_WRITE_ERROR);
+}
+
+// A table meant for a file: the file named and why it could not be written.
+[[noreturn]] void output_failed(const char *name, const char *file, int error) {
+  std::fprintf(stderr, "%s: %s: %s\n", shown(name), file, std::strerror(error));
   std::exit(EXIT_WRITE_ERROR);
 }
 
@@ -64,8 +71,19 @@ int main(int argc, char **argv) {
   }
   const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
 
+  // Opened only now that the call is known to be good: a bad call creates nothing.
+  output_file out;
+  if (!open_output(call.output, out)) output_failed(name, call.output, errno);
   // The table is built in large blocks already; a second buffer would only copy it.
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (!emit_table(call.params, format, stdout)) write_failed(name, errno);
-  finish(name);
+  std::setvbuf(out.stream, nullptr, _IONBF, 0);
+  if (out.stream == stdout) {
+    if (!emit_table(call.params, format, stdout)) write_failed(name, errno);
+    finish(name);
+  }
+  if (!emit_table(call.params, format, out.stream)) {
+    abandon_output(out);
+    output_failed(name, call.output, errno);
+  }
+  if (!commit_output(out)) output_failed(name, call.output, errno);
+  std::exit(EXIT_SUCCESS);
 }

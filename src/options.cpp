@@ -24,7 +24,7 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-enum class option_kind { syntax, label, words, per_line, help, version };
+enum class option_kind { syntax, label, words, per_line, output, help, version };
 
 struct option_spec {
   std::string_view name;
@@ -33,9 +33,10 @@ struct option_spec {
 };
 
 constexpr option_spec OPTIONS[] = {
-    {"syntax", true, option_kind::syntax}, {"label", true, option_kind::label},
-    {"words", false, option_kind::words},  {"per-line", true, option_kind::per_line},
-    {"help", false, option_kind::help},    {"version", false, option_kind::version},
+    {"syntax", true, option_kind::syntax},    {"label", true, option_kind::label},
+    {"words", false, option_kind::words},     {"per-line", true, option_kind::per_line},
+    {"output", true, option_kind::output},    {"help", false, option_kind::help},
+    {"version", false, option_kind::version},
 };
 
 const option_spec *find_option(std::string_view name) {
@@ -108,6 +109,9 @@ void apply(command_line &c, const option_spec &o, const char *value) {
     if (c.per_line == 0)
       refuse(c, "--per-line takes 1 to %d values, not '%s'", PER_LINE_MAX, shown(value).text);
     break;
+  case option_kind::output:
+    c.output = value;
+    break;
   case option_kind::help:
     c.what = request::help;
     break;
@@ -164,6 +168,7 @@ command_line read_command_line(int argc, const char *const *argv) {
                  "sine",
                  false,
                  VALUES_PER_LINE,
+                 nullptr,
                  {}};
   int k = 1;
   if (argc > 1 && is_option(argv[1])) {

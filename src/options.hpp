@@ -23,6 +23,7 @@ struct command_line {
   const char *label;
   bool words;
   int per_line;
+  const char *output; // --output FILE; nullptr or "-" for standard output
   char problem[256]; // for bad_option: what was wrong, without the program's name
 };
 
