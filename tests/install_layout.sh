@@ -1,11 +1,17 @@
 #!/bin/sh
-# Installs a build into a scratch prefix and checks what lands where.
-# usage: install_layout.sh CMAKE BUILD_DIR PROGRAM_FILE_NAME
+# Installs a build into a scratch prefix and checks what lands where: the
+# files named, and nothing else.
+# usage: install_layout.sh CMAKE BUILD_DIR FILE...   (FILE relative to the prefix)
 set -eu
+cmake=$1 build=$2
+shift 2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-"$1" --install "$2" --prefix "$prefix" >/dev/null
-program=${3:-sinetab}
-test -x "$prefix/bin/$program" || { echo "missing bin/$program"; exit 1; }
-test -f "$prefix/share/man/man1/sinetab.1" || { echo "missing share/man/man1/sinetab.1"; exit 1; }
-echo "installed: bin/$program share/man/man1/sinetab.1"
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+for f in "$@"; do
+  test -f "$prefix/$f" || { echo "missing $f"; exit 1; }
+done
+installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+expected=$(printf '%s\n' "$@" | sort)
+[ "$installed" = "$expected" ] || { echo "installed:"; echo "$installed"; exit 1; }
+echo "installed:" "$@"

@@ -62,7 +62,19 @@ run() {
     # 64-bit Windows, cross-built with MinGW-w64 and run under Wine: every line
     # of a table ends in CR LF there, and nothing else changes.
     configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+      -DSINETAB_GTEST_SOURCE=$gtest_source
+    cmake --build build-ci/windows -j "$jobs"
+    ctest --test-dir build-ci/windows --output-on-failure --no-tests=error -j "$jobs"
+    # The zip of the program and its manual, as a Windows user gets it.
+    sh tests/zip_package.sh build-ci/windows
+    return ;;
+  deb)
+    # The Debian package: linked as Debian links, lintian finds no error, and
+    # the program runs from where dpkg puts it.
+    configure deb -DCMAKE_CXX_COMPILER=g++ -DSINETAB_DEB=ON -DSINETAB_TESTS=OFF
+    cmake --build build-ci/deb -j "$jobs"
+    sh tests/deb_package.sh build-ci/deb
+    return ;;
   s390x)
     # Big-endian: the bits of a double are read in the other byte order.
     configure s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
@@ -76,6 +88,6 @@ run() {
   ctest --test-dir "build-ci/$name" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows sanitize fuzz}
+targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows deb sanitize fuzz}
 for t in $targets; do run "$t"; done
 echo "all targets passed: $targets"

@@ -1,0 +1,71 @@
+# What is installed, and the packages made of it:
+#   cpack -G DEB   from a build configured with -DSINETAB_DEB=ON
+#   cpack -G ZIP   from the Windows build (cmake/x86_64-w64-mingw32.cmake)
+include(GNUInstallDirs)
+
+set(SINETAB_MAINTAINER "sinetab maintainers <maintainers@sinetab.example>"
+  CACHE STRING "The packages' maintainer, as Name <address>")
+set(manual ${PROJECT_SOURCE_DIR}/man/sinetab.1)
+set(packaged ${PROJECT_BINARY_DIR}/packaged)
+
+if(WIN32)
+  # Unpacked anywhere, the program sits beside its manual, as text with the
+  # line ends of the platform.
+  set(SINETAB_INSTALLED sinetab.exe sinetab.txt)
+  install(TARGETS sinetab RUNTIME DESTINATION .)
+  add_custom_command(OUTPUT ${packaged}/sinetab.txt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${packaged}
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/manual-text.sh ${manual} ${packaged}/sinetab.txt
+    DEPENDS ${manual} ${CMAKE_CURRENT_LIST_DIR}/manual-text.sh
+    COMMENT "The manual as text")
+  add_custom_target(manual_text ALL DEPENDS ${packaged}/sinetab.txt)
+  install(FILES ${packaged}/sinetab.txt DESTINATION .)
+elseif(SINETAB_DEB)
+  # Debian's layout: the manual gzipped at the highest level and without a
+  # time stamp, a copyright file and a changelog.
+  set(SINETAB_INSTALLED bin/sinetab share/man/man1/sinetab.1.gz share/doc/sinetab/copyright
+    share/doc/sinetab/changelog.gz)
+  install(TARGETS sinetab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/deb/changelog.in ${packaged}/changelog @ONLY)
+  add_custom_command(OUTPUT ${packaged}/sinetab.1.gz ${packaged}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${manual} ${packaged}/sinetab.1
+    COMMAND gzip -9nf ${packaged}/sinetab.1
+    COMMAND gzip -9nkf ${packaged}/changelog
+    DEPENDS ${manual} ${packaged}/changelog
+    COMMENT "The manual and the changelog, gzipped")
+  add_custom_target(gzipped_docs ALL DEPENDS ${packaged}/sinetab.1.gz ${packaged}/changelog.gz)
+  install(FILES ${packaged}/sinetab.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/deb/copyright ${packaged}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  set(SINETAB_INSTALLED bin/sinetab share/man/man1/sinetab.1)
+  install(TARGETS sinetab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME sinetab)
+set(CPACK_PACKAGE_VENDOR "sinetab maintainers")
+set(CPACK_PACKAGE_CONTACT ${SINETAB_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sine look-up tables as assembler source")
+set(CPACK_PACKAGE_DESCRIPTION
+  "sinetab writes a sine look-up table as assembler source, for programs on
+small 8-bit and 16-bit machines that would rather look a sine up than
+compute it. It samples one full turn of a sine wave, scales and shifts it,
+rounds every entry to a whole number and writes the values as byte or word
+directives for one of several assemblers. The same arguments give the same
+bytes on every machine.")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SINETAB_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+elseif(SINETAB_DEB)
+  set(CPACK_GENERATOR DEB)
+endif()
+include(CPack)
