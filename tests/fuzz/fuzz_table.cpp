@@ -2,11 +2,13 @@
 // choice of directive and the table writer. The checks come from the
 // definition, not from the code: conversion against a model computed another
 // way, and the table against its layout rules.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   if (args.size() < 8 && size > 0 && data[size - 1] != 0) args.push_back(current);
   std::vector<const char *> argv{"sinetab"};
-  for (const auto &a : args)
-    argv.push_back(a.c_str());
+  std::transform(args.begin(), args.end(), std::back_inserter(argv),
+                 [](const std::string &a) { return a.c_str(); });
   argv.push_back(nullptr);
   const int argc = static_cast<int>(argv.size()) - 1;
 
