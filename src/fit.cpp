@@ -1,6 +1,7 @@
 #include "fit.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "entries.hpp"
 
@@ -24,9 +25,9 @@ bool holds(const value_form &f, value_range r) {
 
 const value_form *first_holding(const forms_of_a_width &forms, value_range r, bool words) {
   if (r.high - r.low > widest_span(words)) return nullptr;
-  for (const value_form &f : forms)
-    if (holds(f, r)) return &f;
-  return nullptr;
+  const auto *f = std::find_if(std::begin(forms), std::end(forms),
+                               [&](const value_form &each) { return holds(each, r); });
+  return f != std::end(forms) ? f : nullptr;
 }
 
 // An offset that brings the table into some form: the guesses put its lowest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "args.hpp"
@@ -40,9 +41,9 @@ constexpr option_spec OPTIONS[] = {
 };
 
 const option_spec *find_option(std::string_view name) {
-  for (const option_spec &o : OPTIONS)
-    if (o.name == name) return &o;
-  return nullptr;
+  const auto *o = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                               [&](const option_spec &spec) { return spec.name == name; });
+  return o != std::end(OPTIONS) ? o : nullptr;
 }
 
 // User text in a message is cut short, so that one line stays one line.
@@ -133,14 +134,15 @@ int read_option(command_line &c, int argc, const char *const *argv, int k) {
     refuse(c, "unknown option '--%s'", shown(name).text);
     return k;
   }
-  const char *value = equals != nullptr ? equals + 1 : nullptr;
-  if (o->takes_value && value == nullptr) {
+  // A flag gets the empty text, which it does not read.
+  const char *value = equals != nullptr ? equals + 1 : "";
+  if (o->takes_value && equals == nullptr) {
     if (k + 1 >= argc) {
       refuse(c, "--%s needs a value", o->name.data());
       return k;
     }
     value = argv[++k];
-  } else if (!o->takes_value && value != nullptr) {
+  } else if (!o->takes_value && equals != nullptr) {
     refuse(c, "--%s takes no value", o->name.data());
     return k;
   }

@@ -1,5 +1,6 @@
 #include "syntax.hpp"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -122,9 +123,9 @@ constexpr syntax SYNTAXES[] = {
 } // namespace
 
 const syntax *find_syntax(std::string_view name) {
-  for (const syntax &s : SYNTAXES)
-    if (s.name == name) return &s;
-  return nullptr;
+  const auto *s = std::find_if(std::begin(SYNTAXES), std::end(SYNTAXES),
+                               [&](const syntax &each) { return each.name == name; });
+  return s != std::end(SYNTAXES) ? s : nullptr;
 }
 
 const syntax &default_syntax() {

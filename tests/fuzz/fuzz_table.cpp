@@ -2,11 +2,13 @@
 // choice of directive and the table writer. The checks come from the
 // definition, not from the code: conversion against a model computed another
 // way, and the table against its layout rules.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,13 +54,15 @@ bool is_value(const std::string &text) {
 
 // A value as written: the number itself, or a negative one inside the form's
 // operator.
-std::string unwrapped(const std::string &field, const value_form &form) {
+std::string unwrapped(const std::string &field, const value_form &form, bool &through_operator) {
+  through_operator = false;
   const std::string open(form.negative_open), close(form.negative_close);
   if (!open.empty() && field.compare(0, open.size(), open) == 0 && field.size() > open.size() &&
       field.compare(field.size() - close.size(), close.size(), close) == 0) {
     const std::string inner = field.substr(open.size(), field.size() - open.size() - close.size());
     if (inner.empty() || inner[0] != '-' || inner == "-0")
       fail("operator around a non-negative", field);
+    through_operator = true;
     return inner;
   }
   if (!open.empty() && field[0] == '-' && field != "-0")
@@ -70,14 +74,17 @@ void check_table(const table_params &params, const table_format &format, const s
   const std::string label = std::string(format.label) + std::string(format.label_end);
   if (out.compare(0, label.size(), label) != 0) fail("label", out.substr(0, 16));
   if (params.count < 0) {
-    if (out != label) fail("a negative count writes the label alone", out.substr(0, 16));
+    const bool line_end = format.label_own_line || format.lone_label_ends_line;
+    if (out != label + (line_end ? "\n" : ""))
+      fail("a negative count writes the label alone", out.substr(0, 16));
     return;
   }
   const std::string opening = "\t" + std::string(format.form.directive) + "\t";
   const long per_line = format.per_line;
   const long lines = (params.count + per_line - 1) / per_line;
-  std::size_t at = label.size();
-  long values = 0;
+  std::size_t at = label.size() + (format.label_own_line ? 1 : 0);
+  if (format.label_own_line && out[label.size()] != '\n') fail("the label's own line", "");
+  long values = 0, low = 65535, high = -65536;
   for (long line = 0; line < lines; ++line) {
     if (out.compare(at, opening.size(), opening) != 0) fail("line opening", std::to_string(line));
     at += opening.size();
@@ -87,11 +94,15 @@ void check_table(const table_params &params, const table_format &format, const s
     long on_line = 0;
     for (std::size_t start = 0;; ++on_line) {
       const std::size_t comma = body.find(',', start);
-      const std::string value = unwrapped(body.substr(start, comma - start), format.form);
+      bool through_operator = false;
+      const std::string value =
+          unwrapped(body.substr(start, comma - start), format.form, through_operator);
       if (value.empty() || !is_value(value)) fail("value", body);
       const long v = std::strtol(value.c_str(), nullptr, 10);
-      if (v < format.form.low || v > format.form.high)
+      if ((v < format.form.low && !through_operator) || v > format.form.high)
         fail("a value the form does not hold", value);
+      low = std::min(low, v);
+      high = std::max(high, v);
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
@@ -103,6 +114,10 @@ void check_table(const table_params &params, const table_format &format, const s
   }
   if (at != out.size()) fail("text after the last line", out.substr(at, 16));
   if (values != params.count) fail("entry count", std::to_string(values));
+  // Outside the default syntax, a byte keeps values at most 255 apart, a word 65535.
+  const bool checked = format.form.low > -65536;
+  const long widest = format.form.high > 255 ? 65535 : 255;
+  if (checked && high - low > widest) fail("values too far apart for the width", out.substr(0, 32));
 }
 
 // Room for the largest table: 32767 entries one a line, each inside an operator.
@@ -125,8 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   if (args.size() < 8 && size > 0 && data[size - 1] != 0) args.push_back(current);
   std::vector<const char *> argv{"sinetab"};
-  for (const auto &a : args)
-    argv.push_back(a.c_str());
+  std::transform(args.begin(), args.end(), std::back_inserter(argv),
+                 [](const std::string &a) { return a.c_str(); });
   argv.push_back(nullptr);
   const int argc = static_cast<int>(argv.size()) - 1;
 
