@@ -24,7 +24,7 @@ struct command_line {
   bool words;
   int per_line;
   const char *output; // --output FILE; nullptr or "-" for standard output
-  char problem[256]; // for bad_option: what was wrong, without the program's name
+  char problem[256];  // for bad_option: what was wrong, without the program's name
 };
 
 command_line read_command_line(int argc, const char *const *argv);

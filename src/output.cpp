@@ -93,8 +93,8 @@ int errno_of(DWORD error) {
 
 // NUL and the like are no files to the C runtime's stat, so the system is asked.
 bool classify(const char *path, found &k) {
-  const HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return true;
@@ -104,7 +104,7 @@ bool classify(const char *path, found &k) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(h) != FILE_TYPE_DISK)
     k.what = kind::other;
-  else if (GetFileInformationByHandle(h, &info) &&
+  else if (GetFileInformationByHandle(h, &info) != 0 &&
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     k.what = kind::directory;
   else
@@ -150,9 +150,7 @@ bool resolve_links(const char *path, char *out) {
   return copy_path(path, out);
 }
 
-bool set_up_temp(output_file & /*f*/, const found & /*k*/, int /*fd*/) {
-  return true;
-}
+void keep_mode(output_file & /*f*/, const found & /*k*/, int /*fd*/) {}
 
 std::FILE *stream_of(int fd) {
   return _fdopen(fd, "w");
@@ -205,21 +203,20 @@ int create_temp(output_file &f) {
   return fd;
 }
 
-// The bits a redirection would leave: those of the file replaced, or for a
-// new one 0666 less the umask. An owner other than this user is kept where
-// the system lets it be.
-bool set_up_temp(output_file &f, const found &k, int fd) {
+// The bits a redirection would leave, set at the commit: those of the file
+// replaced, or for a new one 0666 less the umask. An owner other than this
+// user is kept where the system lets it be.
+void keep_mode(output_file &f, const found &k, int fd) {
   if (!f.existed) {
     const mode_t mask = umask(0);
     umask(mask);
     f.mode = 0666 & ~mask;
-    return true;
+    return;
   }
   f.mode = k.st.st_mode & 07777;
   if (k.st.st_uid != geteuid() || k.st.st_gid != getegid()) {
     [[maybe_unused]] const int kept = fchown(fd, k.st.st_uid, k.st.st_gid);
   }
-  return true;
 }
 
 std::FILE *stream_of(int fd) {
@@ -273,7 +270,8 @@ bool open_output(const char *path, output_file &f) {
   if (f.existed && !writable(f.target)) return false;
   const int fd = create_temp(f);
   if (fd < 0) return false;
-  if (set_up_temp(f, k, fd)) f.stream = stream_of(fd);
+  keep_mode(f, k, fd);
+  f.stream = stream_of(fd);
   if (f.stream == nullptr) {
     const int error = errno;
     close_fd(fd);

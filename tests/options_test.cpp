@@ -177,7 +177,7 @@ TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {
 TEST(Options, HelpAndVersionGoToStandardOutput) {
   const run_result help = run_sinetab({"--help"});
   EXPECT_EQ(help.out.rfind(text_lines(usage_text()), 0), 0U);
-  for (const char *word : {"--syntax", "--label", "--words", "--per-line", "--version"})
+  for (const char *word : {"--syntax", "--label", "--words", "--per-line", "--output", "--version"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.status, 0);

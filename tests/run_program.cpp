@@ -121,8 +121,8 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
     command += quoted(a);
   }
 
-  const HANDLE out = scratch_file();
-  const HANDLE err = scratch_file();
+  HANDLE out = scratch_file();
+  HANDLE err = scratch_file();
   HANDLE child_out = INVALID_HANDLE_VALUE; // closed
   if (options.stdout_to == stdout_kind::captured) child_out = out;
   if (options.stdout_to == stdout_kind::full_device) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #ifdef _WIN32
@@ -42,8 +43,8 @@ scratch_dir::~scratch_dir() {
 
 std::vector<std::string> names_in(const std::string &dir) {
   std::vector<std::string> names;
-  for (const auto &e : fs::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
+  std::transform(fs::directory_iterator(dir), fs::directory_iterator(), std::back_inserter(names),
+                 [](const fs::directory_entry &e) { return e.path().filename().string(); });
   std::sort(names.begin(), names.end());
   return names;
 }
