@@ -62,12 +62,7 @@ run() {
     # 64-bit Windows, cross-built with MinGW-w64 and run under Wine: every line
     # of a table ends in CR LF there, and nothing else changes.
     configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-      -DSINETAB_GTEST_SOURCE=$gtest_source
-    cmake --build build-ci/windows -j "$jobs"
-    ctest --test-dir build-ci/windows --output-on-failure --no-tests=error -j "$jobs"
-    # The zip of the program and its manual, as a Windows user gets it.
-    sh tests/zip_package.sh build-ci/windows
-    return ;;
+      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
   deb)
     # The Debian package: linked as Debian links, lintian finds no error, and
     # the program runs from where dpkg puts it.
@@ -86,6 +81,8 @@ run() {
   esac
   cmake --build "build-ci/$name" -j "$jobs"
   ctest --test-dir "build-ci/$name" --output-on-failure --no-tests=error -j "$jobs"
+  # The zip of the program and its manual, as a Windows user gets it.
+  if [ "$name" = windows ]; then sh tests/zip_package.sh build-ci/windows; fi
 }
 
 targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows deb sanitize fuzz}
