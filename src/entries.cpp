@@ -1,38 +1,68 @@
 #include "entries.hpp"
 
+#include <cmath>
 #include <cstdint>
 
 #include "extended.hpp"
 #include "sine.hpp"
-
-namespace {
-
-// Most entries lie far from a rounding boundary (a half, or zero for the
-// sign), and there a plain-double estimate prints the same text as the exact
-// steps: the two differ by less than 3e-10 (a few units in the last place of
-// the angle and of either sine, times a scale of at most 2^15, plus the
-// roundings of the value). Only an estimate this close to a boundary costs
-// the exact steps.
-constexpr double ESTIMATE_MARGIN = 1e-8;
-
-bool near_boundary(double v) {
-  const double magnitude = v < 0 ? -v : v;
-  const double fraction = magnitude - static_cast<double>(static_cast<std::int32_t>(magnitude));
-  return magnitude < ESTIMATE_MARGIN ||
-         (fraction > 0.5 - ESTIMATE_MARGIN && fraction < 0.5 + ESTIMATE_MARGIN);
-}
-
-} // namespace
 
 double table_entry(const table_params &params, int i) {
   const double angle = extended_angle(i, params.count, FULL_TURN);
   return extended_value(params.maxsine, sine(angle), params.offset);
 }
 
-void printed_entries(const table_params &params, int first, int n, printed_value *out) {
+// The estimate turns the sine and cosine of the block's first angle on by one
+// step per entry, in plain doubles, instead of calling the sine for each.
+// Its distance from table_entry, with u = 2^-53, angles below 2pi, and the
+// platform's sine and cosine within 2u of the true ones (one unit in the last
+// place); k <= 63 counts the steps since the block's first entry:
+// - the angle it stands for: the seed first * step has two roundings (step
+//   and the product), at most 2u * 2pi; k times step's own rounding is at most
+//   u * 2pi; the rotation (step_cos, step_sin), each part within 2u, turns by
+//   at most 4u * step more than step, k times 4u * 2pi at most. The exact
+//   steps' angle lies within (u + 2^-63) * 2pi of the true one. All told
+//   8u * 2pi = 6e-15, and the sine moves no more than its angle;
+// - the length: that rotation also scales by at most 1 + 2u, k times 126u =
+//   1.4e-14, and the seed's sine and cosine are within 2u each, 3e-16;
+// - the roundings: each step rounds two products and a sum in each component,
+//   at most 2u(|s| + |c|) <= 2u * sqrt 2 each, 4u as a vector; the rotation
+//   carries earlier errors along without growing them (its scale is counted
+//   above), so k steps add at most 63 * 4u = 2.8e-14;
+// - the exact steps' sine of their angle is itself within 2u, 2e-16.
+// The estimate's sine so lies within 5e-14 of the exact steps' one; times
+// |maxsine| <= 32768 that is 1.6e-9. Its product and sum round by at most
+// 4e-12 and 8e-12 at these magnitudes, the exact value's narrowing to double
+// by 8e-12: ESTIMATE_BOUND of 3e-9 covers all, the margins of 1e-8 lie above
+// it, and the tests find errors below 2e-10 in practice.
+void estimated_entries(const table_params &params, int first, int n, double *out) {
+  const double maxsine = params.maxsine;
+  const double offset = params.offset;
   const double step = FULL_TURN / params.count;
-  for (int i = first; i < first + n; ++i) {
-    const double estimate = params.maxsine * sine(i * step) + params.offset;
-    *out++ = round_value(near_boundary(estimate) ? table_entry(params, i) : estimate);
+  const double step_sin = sine(step);
+  const double step_cos = cosine(step);
+  double s = sine(first * step);
+  double c = cosine(first * step);
+  for (int k = 0; k < n; ++k) {
+    out[k] = maxsine * s + offset;
+    const double next = s * step_cos + c * step_sin;
+    c = c * step_cos - s * step_sin;
+    s = next;
+  }
+}
+
+void printed_entries(const table_params &params, int first, int n, printed_value *out,
+                     estimate_margins margins) {
+  double estimate[ENTRY_BLOCK];
+  estimated_entries(params, first, n, estimate);
+  for (int k = 0; k < n; ++k) {
+    const double magnitude = std::fabs(estimate[k]);
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    const double fraction = magnitude - whole;
+    if (magnitude < margins.zero || std::fabs(fraction - 0.5) < margins.half) {
+      out[k] = round_value(table_entry(params, first + k));
+    } else {
+      // Far from every boundary the estimate rounds as the exact value does.
+      out[k] = {estimate[k] < 0, whole + (fraction > 0.5 ? 1U : 0U)};
+    }
   }
 }
