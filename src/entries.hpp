@@ -22,8 +22,8 @@ inline constexpr double ESTIMATE_BOUND = 3e-9;
 // which decides the whole number. Each margin stands well above
 // ESTIMATE_BOUND.
 struct estimate_margins {
-  double zero;
-  double half;
+  double zero; // cppcheck-suppress unusedStructMember
+  double half; // cppcheck-suppress unusedStructMember
 };
 inline constexpr estimate_margins ESTIMATE_MARGINS{1e-8, 1e-8};
 

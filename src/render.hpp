@@ -6,8 +6,9 @@
 
 // A value as the table prints it: the sign, kept even for zero, and the
 // whole number. |v| < 1e6 gives a magnitude of at most 1000000.
+// (cppcheck reads a header alone, where no member is used.)
 struct printed_value {
-  bool negative;
+  bool negative; // cppcheck-suppress unusedStructMember
   std::uint32_t magnitude;
 };
 
