@@ -18,8 +18,41 @@ inline constexpr int RENDERED_MAX = 8;
 // The whole number v prints as. Needs |v| < 1e6. Zero of either sign is "0".
 printed_value round_value(double v);
 
-// Writes "-" for a negative value, then the digits; returns the end of the text.
-char *render_printed(char *out, printed_value p);
+// "00" to "99", two characters each.
+inline constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324"
+                                      "25262728293031323334353637383940414243444546474849"
+                                      "50515253545556575859606162636465666768697071727374"
+                                      "75767778798081828384858687888990919293949596979899";
+
+// Writes "-" for a negative value, then the digits; returns the end of the
+// text. Inline, since it runs once for every entry of a table: two digits at a
+// time from DIGIT_PAIRS, byte by byte, from the last digit back.
+inline char *render_printed(char *out, printed_value p) {
+  *out = '-';
+  out += p.negative ? 1 : 0;
+  std::uint32_t m = p.magnitude;
+  const int digits = m < 10        ? 1
+                     : m < 100     ? 2
+                     : m < 1000    ? 3
+                     : m < 10000   ? 4
+                     : m < 100000  ? 5
+                     : m < 1000000 ? 6
+                                   : 7;
+  char *const end = out + digits;
+  char *at = end;
+  for (; m >= 100; m /= 100) {
+    at -= 2;
+    at[0] = DIGIT_PAIRS[2 * (m % 100)];
+    at[1] = DIGIT_PAIRS[2 * (m % 100) + 1];
+  }
+  if (m >= 10) {
+    at[-2] = DIGIT_PAIRS[2 * m];
+    at[-1] = DIGIT_PAIRS[2 * m + 1];
+  } else {
+    at[-1] = static_cast<char>('0' + m);
+  }
+  return end;
+}
 
 // round_value, then render_printed.
 char *render_value(char *out, double v);
