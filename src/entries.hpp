@@ -20,7 +20,7 @@ inline constexpr double ESTIMATE_BOUND = 3e-9;
 // How close an estimate may come to a rounding boundary before its entry
 // takes the exact steps: to zero, which decides the sign, and to a half,
 // which decides the whole number. Each margin stands well above
-// ESTIMATE_BOUND.
+// ESTIMATE_BOUND. (cppcheck reads a header alone, where no member is used.)
 struct estimate_margins {
   double zero; // cppcheck-suppress unusedStructMember
   double half; // cppcheck-suppress unusedStructMember

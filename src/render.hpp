@@ -2,13 +2,13 @@
 // decimal, halves away from zero, with the sign of the value ("-0" included).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A value as the table prints it: the sign, kept even for zero, and the
 // whole number. |v| < 1e6 gives a magnitude of at most 1000000.
-// (cppcheck reads a header alone, where no member is used.)
 struct printed_value {
-  bool negative; // cppcheck-suppress unusedStructMember
+  bool negative;
   std::uint32_t magnitude;
 };
 
@@ -23,6 +23,13 @@ inline constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192
                                       "25262728293031323334353637383940414243444546474849"
                                       "50515253545556575859606162636465666768697071727374"
                                       "75767778798081828384858687888990919293949596979899";
+
+// Writes the two digits of n < 100 at `at`.
+inline void put_digit_pair(char *at, std::uint32_t n) {
+  const char *const pair = DIGIT_PAIRS + std::size_t{2} * n;
+  at[0] = pair[0];
+  at[1] = pair[1];
+}
 
 // Writes "-" for a negative value, then the digits; returns the end of the
 // text. Inline, since it runs once for every entry of a table: two digits at a
@@ -42,15 +49,12 @@ inline char *render_printed(char *out, printed_value p) {
   char *at = end;
   for (; m >= 100; m /= 100) {
     at -= 2;
-    at[0] = DIGIT_PAIRS[2 * (m % 100)];
-    at[1] = DIGIT_PAIRS[2 * (m % 100) + 1];
+    put_digit_pair(at, m % 100);
   }
-  if (m >= 10) {
-    at[-2] = DIGIT_PAIRS[2 * m];
-    at[-1] = DIGIT_PAIRS[2 * m + 1];
-  } else {
+  if (m >= 10)
+    put_digit_pair(at - 2, m);
+  else
     at[-1] = static_cast<char>('0' + m);
-  }
   return end;
 }
 
