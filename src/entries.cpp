@@ -50,19 +50,40 @@ void estimated_entries(const table_params &params, int first, int n, double *out
   }
 }
 
+namespace {
+
+// The estimate's magnitude in fixed point with 32 fraction bits: scaling by a
+// power of two is exact and every value lies below 2^17, so it fits; the
+// truncation drops less than 2^-32, and the limits round each margin up to a
+// whole unit, so that all within a margin of a boundary is still caught.
+constexpr double FIXED_ONE = 0x1p32;
+constexpr std::uint32_t FIXED_HALF = 0x80000000U;
+
+std::uint32_t fixed_limit(double margin) {
+  return static_cast<std::uint32_t>(std::ceil(margin * FIXED_ONE));
+}
+
+} // namespace
+
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins) {
   double estimate[ENTRY_BLOCK];
   estimated_entries(params, first, n, estimate);
+  const std::uint32_t zero_limit = fixed_limit(margins.zero);
+  const std::uint32_t half_limit = fixed_limit(margins.half);
   for (int k = 0; k < n; ++k) {
-    const double magnitude = std::fabs(estimate[k]);
-    const auto whole = static_cast<std::uint32_t>(magnitude);
-    const double fraction = magnitude - whole;
-    if (magnitude < margins.zero || std::fabs(fraction - 0.5) < margins.half) {
+    const auto fixed = static_cast<std::int64_t>(std::fabs(estimate[k]) * FIXED_ONE);
+    const auto fraction = static_cast<std::uint32_t>(fixed);
+    // Unsigned wrap-around makes each test one comparison: the magnitude
+    // below the zero margin, the fraction within the half margin of a half.
+    const bool near_zero = fixed < zero_limit;
+    const bool near_half = fraction - (FIXED_HALF - half_limit) < 2 * half_limit;
+    if (near_zero || near_half) {
       out[k] = round_value(table_entry(params, first + k));
     } else {
       // Far from every boundary the estimate rounds as the exact value does.
-      out[k] = {estimate[k] < 0, whole + (fraction > 0.5 ? 1U : 0U)};
+      const auto whole = static_cast<std::uint32_t>((fixed + FIXED_HALF) >> 32);
+      out[k] = {estimate[k] < 0, whole};
     }
   }
 }
