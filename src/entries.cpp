@@ -11,6 +11,8 @@ double table_entry(const table_params &params, int i) {
   return extended_value(params.maxsine, sine(angle), params.offset);
 }
 
+namespace {
+
 // The estimate turns the sine and cosine of the block's first angle on by one
 // step per entry, in plain doubles, instead of calling the sine for each.
 // Its distance from table_entry, with u = 2^-53, angles below 2pi, and the
@@ -34,20 +36,43 @@ double table_entry(const table_params &params, int i) {
 // 4e-12 and 8e-12 at these magnitudes, the exact value's narrowing to double
 // by 8e-12: ESTIMATE_BOUND of 3e-9 covers all, the margins of 1e-8 lie above
 // it, and the tests find errors below 2e-10 in practice.
-void estimated_entries(const table_params &params, int first, int n, double *out) {
-  const double maxsine = params.maxsine;
-  const double offset = params.offset;
+static_assert(ESTIMATE_MARGINS.zero > 3 * ESTIMATE_BOUND &&
+              ESTIMATE_MARGINS.half > 3 * ESTIMATE_BOUND);
+
+// The estimate's state within a block: the value's parameters as doubles,
+// the sine and cosine at the current entry, and the rotation by one step.
+struct estimator {
+  double maxsine, offset;
+  double s, c;
+  double step_sin, step_cos;
+};
+
+estimator start_estimate(const table_params &params, int first) {
   const double step = FULL_TURN / params.count;
-  const double step_sin = sine(step);
-  const double step_cos = cosine(step);
-  double s = sine(first * step);
-  double c = cosine(first * step);
-  for (int k = 0; k < n; ++k) {
-    out[k] = maxsine * s + offset;
-    const double next = s * step_cos + c * step_sin;
-    c = c * step_cos - s * step_sin;
-    s = next;
-  }
+  const double angle = first * step;
+  return {static_cast<double>(params.maxsine),
+          static_cast<double>(params.offset),
+          sine(angle),
+          cosine(angle),
+          sine(step),
+          cosine(step)};
+}
+
+// The current entry's estimate; then the rotation turns on to the next.
+double next_estimate(estimator &e) {
+  const double value = e.maxsine * e.s + e.offset;
+  const double s = e.s * e.step_cos + e.c * e.step_sin;
+  e.c = e.c * e.step_cos - e.s * e.step_sin;
+  e.s = s;
+  return value;
+}
+
+} // namespace
+
+void estimated_entries(const table_params &params, int first, int n, double *out) {
+  estimator e = start_estimate(params, first);
+  for (int k = 0; k < n; ++k)
+    out[k] = next_estimate(e);
 }
 
 namespace {
@@ -67,12 +92,12 @@ std::uint32_t fixed_limit(double margin) {
 
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins) {
-  double estimate[ENTRY_BLOCK];
-  estimated_entries(params, first, n, estimate);
+  estimator e = start_estimate(params, first);
   const std::uint32_t zero_limit = fixed_limit(margins.zero);
   const std::uint32_t half_limit = fixed_limit(margins.half);
   for (int k = 0; k < n; ++k) {
-    const auto fixed = static_cast<std::int64_t>(std::fabs(estimate[k]) * FIXED_ONE);
+    const double estimate = next_estimate(e);
+    const auto fixed = static_cast<std::int64_t>(std::fabs(estimate) * FIXED_ONE);
     const auto fraction = static_cast<std::uint32_t>(fixed);
     // Unsigned wrap-around makes each test one comparison: the magnitude
     // below the zero margin, the fraction within the half margin of a half.
@@ -83,7 +108,7 @@ void printed_entries(const table_params &params, int first, int n, printed_value
     } else {
       // Far from every boundary the estimate rounds as the exact value does.
       const auto whole = static_cast<std::uint32_t>((fixed + FIXED_HALF) >> 32);
-      out[k] = {estimate[k] < 0, whole};
+      out[k] = {estimate < 0, whole};
     }
   }
 }
