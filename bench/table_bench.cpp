@@ -12,7 +12,7 @@ void write_table(benchmark::State &state) {
   std::setvbuf(sink, nullptr, _IONBF, 0);
   const table_params params{127, static_cast<std::int16_t>(state.range(0)), 128};
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
-    benchmark::DoNotOptimize(emit_table(params, sink));
+    benchmark::DoNotOptimize(emit_table(params, default_format(), sink));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   std::fclose(sink);

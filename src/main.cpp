@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "args.hpp"
+#include "fit.hpp"
+#include "help.hpp"
+#include "options.hpp"
 #include "table.hpp"
 
 namespace {
@@ -18,10 +20,19 @@ constexpr int EXIT_WRITE_ERROR = 2;
   std::exit(EXIT_USAGE);
 }
 
+// The name in messages of the program's own: the one it was started under.
+const char *shown(const char *name) {
+  return *name != '\0' ? name : "sinetab";
+}
+
 [[noreturn]] void write_failed(const char *name, int error) {
-  std::fprintf(stderr, "%s: write error: %s\n", *name != '\0' ? name : "sinetab",
-               std::strerror(error));
+  std::fprintf(stderr, "%s: write error: %s\n", shown(name), std::strerror(error));
   std::exit(EXIT_WRITE_ERROR);
+}
+
+[[noreturn]] void finish(const char *name) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) write_failed(name, errno);
+  std::exit(EXIT_SUCCESS);
 }
 
 } // namespace
@@ -29,16 +40,32 @@ constexpr int EXIT_WRITE_ERROR = 2;
 int main(int argc, char **argv) {
   // A process may be started with no argument vector at all.
   const char *name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-  table_params params{DEFAULT_MAXSINE, DEFAULT_COUNT, DEFAULT_OFFSET};
-  if (argc > 4) usage(name);
-  if (argc > 1) params.maxsine = atoi16(argv[1]);
-  if (argc > 2) params.count = atoi16(argv[2]);
-  if (argc > 3) params.offset = atoi16(argv[3]);
-  if (params.maxsine == 0) usage(name);
-  if (params.count == 0) usage(name);
+  const command_line call = read_command_line(argc, argv);
+  switch (call.what) {
+  case request::usage:
+    usage(name);
+  case request::bad_option:
+    std::fprintf(stderr, "%s: %s\n", shown(name), call.problem);
+    usage(name);
+  case request::help:
+    write_help(stdout, name);
+    finish(name);
+  case request::version:
+    write_version(stdout);
+    finish(name);
+  case request::table:
+    break;
+  }
+
+  const value_form *form = form_for(call.params, *call.assembler, call.words);
+  if (form == nullptr) {
+    explain_misfit(stderr, shown(name), call.params, *call.assembler, call.words);
+    std::exit(EXIT_USAGE);
+  }
+  const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
 
   // The table is built in large blocks already; a second buffer would only copy it.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (!emit_table(params, stdout) || std::fflush(stdout) != 0) write_failed(name, errno);
-  std::exit(EXIT_SUCCESS);
+  if (!emit_table(call.params, format, stdout)) write_failed(name, errno);
+  finish(name);
 }

@@ -1,16 +1,13 @@
 #include "table.hpp"
 
 #include <algorithm>
-#include <string_view>
 
 #include "entries.hpp"
 #include "render.hpp"
 
 namespace {
 
-// Room for the longest line: the opening, eight values, seven commas, the end.
-constexpr int LINE_MAX = 5 + VALUES_PER_LINE * (RENDERED_MAX + 1);
-constexpr int BUFFER_SIZE = 16384;
+constexpr std::size_t BUFFER_SIZE = 16384;
 
 char *put(char *out, std::string_view text) {
   return std::copy(text.begin(), text.end(), out);
@@ -21,29 +18,58 @@ bool write_all(const char *begin, const char *end, std::FILE *out) {
   return std::fwrite(begin, 1, length, out) == length;
 }
 
+char *put_value(char *out, printed_value v, const value_form &form) {
+  if (!v.negative || v.magnitude == 0 || form.negative_open.empty()) return render_printed(out, v);
+  out = put(out, form.negative_open);
+  return put(render_printed(out, v), form.negative_close);
+}
+
+// Room for the longest line of a format: the opening, every value with its
+// separator, the line end.
+std::size_t line_max(const table_format &format) {
+  const std::size_t value =
+      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size() + 1;
+  return 2 + format.form.directive.size() + static_cast<std::size_t>(format.per_line) * value;
+}
+
 } // namespace
 
-bool emit_table(const table_params &params, std::FILE *out) {
+table_format format_of(const syntax &s, std::string_view label, const value_form &form,
+                       int per_line) {
+  return {label, s.label_end, s.label_own_line, s.lone_label_ends_line, form, per_line};
+}
+
+table_format default_format() {
+  return format_of(default_syntax(), "sine", default_syntax().bytes[0], VALUES_PER_LINE);
+}
+
+bool emit_table(const table_params &params, const table_format &format, std::FILE *out) {
   char buffer[BUFFER_SIZE];
   printed_value block[ENTRY_BLOCK];
-  char *end = put(buffer, "sine");
+  const std::size_t room = line_max(format);
+  char *end = put(put(buffer, format.label), format.label_end);
+  if (format.label_own_line || (params.count <= 0 && format.lone_label_ends_line)) *end++ = '\n';
+  int column = 0;
   for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, params.count - first);
     printed_entries(params, first, n, block);
     for (int k = 0; k < n; ++k) {
-      const int i = first + k;
-      if (i % VALUES_PER_LINE == 0) {
-        if (buffer + BUFFER_SIZE - end < LINE_MAX) {
+      if (column == 0) {
+        if (static_cast<std::size_t>(buffer + BUFFER_SIZE - end) < room) {
           if (!write_all(buffer, end, out)) return false;
           end = buffer;
         }
-        end = put(end, "\tfcb\t");
+        *end++ = '\t';
+        end = put(end, format.form.directive);
+        *end++ = '\t';
       }
-      end = render_printed(end, block[k]);
-      if (i % VALUES_PER_LINE == VALUES_PER_LINE - 1 || i == params.count - 1)
+      end = put_value(end, block[k], format.form);
+      if (++column == format.per_line || first + k == params.count - 1) {
         *end++ = '\n';
-      else
+        column = 0;
+      } else {
         *end++ = ',';
+      }
     }
   }
   return write_all(buffer, end, out);

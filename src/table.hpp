@@ -1,12 +1,34 @@
-// The table itself: one fcb line per eight entries of a sampled sine turn.
+// The table itself: a label, then lines of values under one directive.
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "params.hpp"
+#include "syntax.hpp"
 
 inline constexpr int VALUES_PER_LINE = 8;
+inline constexpr int PER_LINE_MAX = 64;
+inline constexpr std::size_t LABEL_MAX = 64;
+
+// How a table is spelled: "sine", no colon, fcb and eight values a line by
+// default.
+struct table_format {
+  std::string_view label; // at most LABEL_MAX characters
+  std::string_view label_end;
+  bool label_own_line;
+  bool lone_label_ends_line;
+  value_form form;
+  int per_line; // 1 to PER_LINE_MAX
+};
+
+// The format of a syntax, with its label and the form chosen for the values.
+table_format format_of(const syntax &s, std::string_view label, const value_form &form,
+                       int per_line);
+
+// Today's table: sine, fcb, eight a line.
+table_format default_format();
 
 // Writes the whole table to out; maxsine and count must not be zero. Returns
 // false as soon as a write fails, with errno set by it.
-bool emit_table(const table_params &params, std::FILE *out);
+bool emit_table(const table_params &params, const table_format &format, std::FILE *out);

@@ -127,7 +127,10 @@ TEST(CommandLine, UsageNamesTheProgramAsStarted) {
   EXPECT_EQ(r.status, 1);
 }
 
-TEST(CommandLine, AnEmptyArgumentVectorIsACallWithoutArguments) {
+// Started with an empty argument vector, the program gets no arguments: a
+// current Linux kernel hands it an empty name (argc 1) instead of argc 0, so
+// this shows that an empty name still means the default table.
+TEST(CommandLine, AnEmptyArgumentVectorWritesTheDefaultTable) {
   if (under_emulator()) GTEST_SKIP() << "an emulator always passes a program name";
   const run_result r = run_sinetab({}, {stdout_kind::captured, nullptr, true});
   EXPECT_EQ(r.out, golden("56_256_0.txt"));

@@ -11,9 +11,11 @@ clang-format --dry-run --Werror $sources
 # The fuzz target builds only with clang's fuzzer runtime; cppcheck reads it below.
 git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' | grep -v -e '^tests/fuzz/' -e '^tests/model/' |
   xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy --quiet -p "$build" --warnings-as-errors='*' 2>/dev/null
-# Test functions are reached through GoogleTest's registration, not by name.
+# Test functions are reached through GoogleTest's registration, not by name;
+# the records of a header are used by the sources, which cppcheck reads one by one.
 # shellcheck disable=SC2086
 cppcheck --quiet --error-exitcode=1 --enable=all --std=c++20 --inline-suppr \
   --suppress=missingIncludeSystem --suppress=unusedFunction:tests/* --suppress=unusedStructMember:tests/* \
+  --suppress=unusedStructMember:src/*.hpp \
   -I src "-DTEST(a,b)=void a##b()" $sources
 echo "lint: clean"

@@ -52,7 +52,7 @@ run() {
       -DSINETAB_TESTS=OFF -DSINETAB_FUZZ=ON "-DCMAKE_CXX_FLAGS=$flags"
     cmake --build build-ci/fuzz -j "$jobs" --target fuzz_table
     mkdir -p build-ci/fuzz/corpus
-    build-ci/fuzz/fuzz_table -max_total_time="${SINETAB_FUZZ_SECONDS:-60}" -timeout=10 \
+    build-ci/fuzz/fuzz_table -artifact_prefix=build-ci/fuzz/ -max_total_time="${SINETAB_FUZZ_SECONDS:-60}" -timeout=10 \
       -print_final_stats=1 build-ci/fuzz/corpus tests/fuzz/corpus
     return ;;
   aarch64)

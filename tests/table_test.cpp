@@ -15,7 +15,7 @@ namespace {
 
 std::string written(const table_params &params) {
   std::FILE *f = std::tmpfile();
-  EXPECT_TRUE(emit_table(params, f));
+  EXPECT_TRUE(emit_table(params, default_format(), f));
   std::rewind(f);
   std::string text;
   for (int c; (c = std::fgetc(f)) != EOF;)

@@ -1,17 +1,19 @@
-// Fuzz target: arbitrary argument texts (up to three, each ended by a NUL byte
-// but the last; empty input is a call without arguments)
-// through argument conversion and the table writer. The checks come from the
+// Fuzz target: arbitrary argument vectors through the command line, the
+// choice of directive and the table writer. The checks come from the
 // definition, not from the code: conversion against a model computed another
 // way, and the table against its layout rules.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "args.hpp"
+#include "fit.hpp"
+#include "options.hpp"
 #include "table.hpp"
 
 namespace {
@@ -50,49 +52,85 @@ bool is_value(const std::string &text) {
   return v >= -65536 && v <= 65535;
 }
 
-void check_table(const table_params &params, const std::string &out) {
-  const std::string label = "sine";
+// A value as written: the number itself, or a negative one inside the form's
+// operator.
+std::string unwrapped(const std::string &field, const value_form &form, bool &through_operator) {
+  through_operator = false;
+  const std::string open(form.negative_open), close(form.negative_close);
+  if (!open.empty() && field.compare(0, open.size(), open) == 0 && field.size() > open.size() &&
+      field.compare(field.size() - close.size(), close.size(), close) == 0) {
+    const std::string inner = field.substr(open.size(), field.size() - open.size() - close.size());
+    if (inner.empty() || inner[0] != '-' || inner == "-0")
+      fail("operator around a non-negative", field);
+    through_operator = true;
+    return inner;
+  }
+  if (!open.empty() && field[0] == '-' && field != "-0")
+    fail("a negative without its operator", field);
+  return field;
+}
+
+void check_table(const table_params &params, const table_format &format, const std::string &out) {
+  const std::string label = std::string(format.label) + std::string(format.label_end);
   if (out.compare(0, label.size(), label) != 0) fail("label", out.substr(0, 16));
   if (params.count < 0) {
-    if (out != label) fail("a negative count writes the label alone", out.substr(0, 16));
+    const bool line_end = format.label_own_line || format.lone_label_ends_line;
+    if (out != label + (line_end ? "\n" : ""))
+      fail("a negative count writes the label alone", out.substr(0, 16));
     return;
   }
-  const long lines = (params.count + 7) / 8;
-  std::size_t at = label.size();
-  long values = 0;
+  const std::string opening = "\t" + std::string(format.form.directive) + "\t";
+  const long per_line = format.per_line;
+  const long lines = (params.count + per_line - 1) / per_line;
+  std::size_t at = label.size() + (format.label_own_line ? 1 : 0);
+  if (format.label_own_line && out[label.size()] != '\n') fail("the label's own line", "");
+  long values = 0, low = 65535, high = -65536;
   for (long line = 0; line < lines; ++line) {
-    if (out.compare(at, 5, "\tfcb\t") != 0) fail("line opening", std::to_string(line));
-    at += 5;
+    if (out.compare(at, opening.size(), opening) != 0) fail("line opening", std::to_string(line));
+    at += opening.size();
     const std::size_t end = out.find('\n', at);
     if (end == std::string::npos) fail("line end", std::to_string(line));
     const std::string body = out.substr(at, end - at);
     long on_line = 0;
     for (std::size_t start = 0;; ++on_line) {
       const std::size_t comma = body.find(',', start);
-      const std::string value = body.substr(start, comma - start);
+      bool through_operator = false;
+      const std::string value =
+          unwrapped(body.substr(start, comma - start), format.form, through_operator);
       if (value.empty() || !is_value(value)) fail("value", body);
+      const long v = std::strtol(value.c_str(), nullptr, 10);
+      if ((v < format.form.low && !through_operator) || v > format.form.high)
+        fail("a value the form does not hold", value);
+      low = std::min(low, v);
+      high = std::max(high, v);
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
     ++on_line;
-    const long expected = line + 1 < lines ? 8 : params.count - 8 * (lines - 1);
+    const long expected = line + 1 < lines ? per_line : params.count - per_line * (lines - 1);
     if (on_line != expected) fail("values on a line", std::to_string(line) + ": " + body);
     values += on_line;
     at = end + 1;
   }
   if (at != out.size()) fail("text after the last line", out.substr(at, 16));
   if (values != params.count) fail("entry count", std::to_string(values));
+  // Outside the default syntax, a byte keeps values at most 255 apart, a word 65535.
+  const bool checked = format.form.low > -65536;
+  const long widest = format.form.high > 255 ? 65535 : 255;
+  if (checked && high - low > widest) fail("values too far apart for the width", out.substr(0, 32));
 }
 
-// Room for the largest table: 32767 entries of at most 7 bytes, and line openings.
-char output[32767 * 7 + 4096 * 6 + 16];
+// Room for the largest table: 32767 entries one a line, each inside an operator.
+char output[1 << 20];
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  // The input is an argument vector: texts ended by NUL bytes, the last one
+  // perhaps not; empty input is a call without arguments.
   std::vector<std::string> args;
   std::string current;
-  for (std::size_t k = 0; k < size && args.size() < 3; ++k) {
+  for (std::size_t k = 0; k < size && args.size() < 8; ++k) {
     if (data[k] == 0) {
       args.push_back(current);
       current.clear();
@@ -100,24 +138,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       current += static_cast<char>(data[k]);
     }
   }
-  if (args.size() < 3 && size > 0 && data[size - 1] != 0)
-    args.push_back(current); // unterminated last
+  if (args.size() < 8 && size > 0 && data[size - 1] != 0) args.push_back(current);
+  std::vector<const char *> argv{"sinetab"};
+  std::transform(args.begin(), args.end(), std::back_inserter(argv),
+                 [](const std::string &a) { return a.c_str(); });
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(argv.size()) - 1;
 
-  table_params params{DEFAULT_MAXSINE, DEFAULT_COUNT, DEFAULT_OFFSET};
-  std::int16_t *fields[] = {&params.maxsine, &params.count, &params.offset};
-  for (std::size_t k = 0; k < args.size() && k < 3; ++k) {
-    const int converted = atoi16(args[k].c_str());
-    if (converted != model_conversion(args[k])) fail("conversion", args[k]);
-    *fields[k] = static_cast<std::int16_t>(converted);
+  const command_line call = read_command_line(argc, argv.data());
+  const bool options = !args.empty() && args[0].size() > 2 && args[0][0] == '-' &&
+                       args[0][1] == '-' && args[0][2] >= 'a' && args[0][2] <= 'z';
+  if (!options) {
+    // Every such call reads as it always has: up to three numbers.
+    if (args.size() > 3) {
+      if (call.what != request::usage) fail("more than three arguments", "");
+      return 0;
+    }
+    table_params model{DEFAULT_MAXSINE, DEFAULT_COUNT, DEFAULT_OFFSET};
+    std::int16_t *fields[] = {&model.maxsine, &model.count, &model.offset};
+    for (std::size_t k = 0; k < args.size(); ++k)
+      *fields[k] = static_cast<std::int16_t>(model_conversion(args[k]));
+    const table_params &p = call.params;
+    if (p.maxsine != model.maxsine || p.count != model.count || p.offset != model.offset)
+      fail("conversion", args.empty() ? "" : args[0]);
+    const bool bad = model.maxsine == 0 || model.count == 0;
+    if (bad != (call.what == request::usage)) fail("usage", "");
+    if (call.assembler != &default_syntax() || call.per_line != VALUES_PER_LINE || call.words)
+      fail("a call without options changed the table", "");
   }
-  if (params.maxsine == 0 || params.count == 0) return 0; // the usage path
+  if (call.what == request::bad_option && std::strchr(call.problem, '\n') != nullptr)
+    fail("a problem on more than one line", call.problem);
+  if (call.what != request::table) return 0;
 
+  const value_form *form = form_for(call.params, *call.assembler, call.words);
+  if (form == nullptr) return 0; // refused: nothing is written
+  const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
   std::FILE *sink = fmemopen(output, sizeof output, "w");
   if (sink == nullptr) fail("fmemopen", "");
   std::setvbuf(sink, nullptr, _IONBF, 0);
-  if (!emit_table(params, sink)) fail("write", "");
+  if (!emit_table(call.params, format, sink)) fail("write", "");
   const long length = std::ftell(sink);
   std::fclose(sink);
-  check_table(params, std::string(output, static_cast<std::size_t>(length)));
+  check_table(call.params, format, std::string(output, static_cast<std::size_t>(length)));
   return 0;
 }

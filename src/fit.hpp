@@ -1,0 +1,28 @@
+// Which directive of a syntax holds a table's values, and what would fit
+// when none does.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "params.hpp"
+#include "syntax.hpp"
+
+struct value_range {
+  std::int32_t low;
+  std::int32_t high;
+};
+
+// The lowest and highest whole number the table prints, "-0" as 0: one pass
+// over the entries. count must be positive.
+value_range range_of(const table_params &params);
+
+// The form of the syntax, of the width asked for, that writes this table; or
+// nullptr when none holds all its values. Looks at the values only when the
+// first form leaves some out.
+const value_form *form_for(const table_params &params, const syntax &s, bool words);
+
+// Says on err why no form holds the table: its range, what the syntax's forms
+// hold, and an offset or --words that would fit.
+void explain_misfit(std::FILE *err, const char *name, const table_params &params, const syntax &s,
+                    bool words);

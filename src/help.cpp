@@ -1,0 +1,31 @@
+#include "help.hpp"
+
+#include "syntax.hpp"
+#include "table.hpp"
+
+void write_help(std::FILE *out, const char *name) {
+  std::fprintf(out,
+               "usage: %s [maxsine [count [offset]]]\n"
+               "       %s [options] [--] [maxsine [count [offset]]]\n"
+               "\n"
+               "Writes count entries (default 256) of maxsine * sin(i / count * 6.28318) + offset\n"
+               "(defaults 56 and 0), each rounded to a whole number, as assembler source.\n"
+               "\n"
+               "Options, only before the numbers:\n"
+               "  --syntax NAME   write for the assembler NAME (below)\n"
+               "  --label NAME    the table's label instead of sine\n"
+               "  --words         16-bit entries instead of bytes\n"
+               "  --per-line N    values on a line, 1 to %d (default %d)\n"
+               "  --help          print this help\n"
+               "  --version       print the version\n"
+               "\n"
+               "Syntaxes:\n",
+               name, name, PER_LINE_MAX, VALUES_PER_LINE);
+  for (const syntax &s : all_syntaxes())
+    std::fprintf(out, "  %-8.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
+                 static_cast<int>(s.assembler.size()), s.assembler.data());
+}
+
+void write_version(std::FILE *out) {
+  std::fprintf(out, "sinetab %s\n", SINETAB_VERSION);
+}

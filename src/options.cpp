@@ -1,0 +1,202 @@
+#include "options.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "args.hpp"
+#include "table.hpp"
+
+namespace {
+
+// "--" and a lowercase letter: no such first argument has ever made a table
+// (it reads as a maxsine of 0), so options take nothing away.
+bool is_option(const char *arg) {
+  return arg[0] == '-' && arg[1] == '-' && arg[2] >= 'a' && arg[2] <= 'z';
+}
+
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+enum class option_kind { syntax, label, words, per_line, help, version };
+
+struct option_spec {
+  std::string_view name;
+  bool takes_value;
+  option_kind kind;
+};
+
+constexpr option_spec OPTIONS[] = {
+    {"syntax", true, option_kind::syntax}, {"label", true, option_kind::label},
+    {"words", false, option_kind::words},  {"per-line", true, option_kind::per_line},
+    {"help", false, option_kind::help},    {"version", false, option_kind::version},
+};
+
+const option_spec *find_option(std::string_view name) {
+  const auto *o = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                               [&](const option_spec &spec) { return spec.name == name; });
+  return o != std::end(OPTIONS) ? o : nullptr;
+}
+
+// User text in a message is cut short, so that one line stays one line.
+constexpr int SHOWN_MAX = 64;
+
+// A copy of text fit to stand in a one-line message: cut short, with every
+// control character shown as '?'.
+struct shown_text {
+  char text[SHOWN_MAX + 1];
+};
+
+shown_text shown(std::string_view text) {
+  shown_text s{};
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(SHOWN_MAX));
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    s.text[k] = c < 0x20 || c == 0x7f ? '?' : text[k];
+  }
+  return s;
+}
+
+template <typename... Args> void refuse(command_line &c, const char *format, Args... args) {
+  c.what = request::bad_option;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): a fixed buffer, no allocation
+  std::snprintf(c.problem, sizeof c.problem, format, args...);
+}
+
+// 1 to PER_LINE_MAX, in plain decimal digits; 0 for anything else.
+int read_per_line(const char *text) {
+  int n = 0;
+  for (; is_digit(*text); ++text) {
+    n = n * 10 + (*text - '0');
+    if (n > PER_LINE_MAX) return 0;
+  }
+  return *text == '\0' ? n : 0;
+}
+
+void refuse_syntax(command_line &c, const char *value) {
+  char names[128] = "";
+  std::size_t used = 0;
+  for (const syntax &s : all_syntaxes()) {
+    const int n = std::snprintf(names + used, sizeof names - used, "%s%.*s", used == 0 ? "" : ", ",
+                                static_cast<int>(s.name.size()), s.name.data());
+    if (n < 0 || used + static_cast<std::size_t>(n) >= sizeof names) break;
+    used += static_cast<std::size_t>(n);
+  }
+  refuse(c, "unknown syntax '%s'; the syntaxes are %s", shown(value).text, names);
+}
+
+void apply(command_line &c, const option_spec &o, const char *value) {
+  switch (o.kind) {
+  case option_kind::syntax:
+    c.assembler = find_syntax(value);
+    if (c.assembler == nullptr) refuse_syntax(c, value);
+    break;
+  case option_kind::label:
+    c.label = value;
+    break;
+  case option_kind::words:
+    c.words = true;
+    break;
+  case option_kind::per_line:
+    c.per_line = read_per_line(value);
+    if (c.per_line == 0)
+      refuse(c, "--per-line takes 1 to %d values, not '%s'", PER_LINE_MAX, shown(value).text);
+    break;
+  case option_kind::help:
+    c.what = request::help;
+    break;
+  case option_kind::version:
+    c.what = request::version;
+    break;
+  }
+}
+
+// Reads the option at argv[k], and its value from the next argument when it
+// is not given with '='; returns the index of the last argument it used.
+int read_option(command_line &c, int argc, const char *const *argv, int k) {
+  const char *arg = argv[k] + 2;
+  const char *equals = std::strchr(arg, '=');
+  const std::string_view name(arg, equals != nullptr ? static_cast<std::size_t>(equals - arg)
+                                                     : std::strlen(arg));
+  const option_spec *o = find_option(name);
+  if (o == nullptr) {
+    refuse(c, "unknown option '--%s'", shown(name).text);
+    return k;
+  }
+  // A flag gets the empty text, which it does not read.
+  const char *value = equals != nullptr ? equals + 1 : "";
+  if (o->takes_value && equals == nullptr) {
+    if (k + 1 >= argc) {
+      refuse(c, "--%s needs a value", o->name.data());
+      return k;
+    }
+    value = argv[++k];
+  } else if (!o->takes_value && equals != nullptr) {
+    refuse(c, "--%s takes no value", o->name.data());
+    return k;
+  }
+  apply(c, *o, value);
+  return k;
+}
+
+} // namespace
+
+bool is_label(const char *text, const syntax &s) {
+  const auto is_dot = [&](char c, bool first) {
+    return c == '.' && (s.dots == label_dots::anywhere || (!first && s.dots == label_dots::inside));
+  };
+  if (!is_letter(text[0]) && text[0] != '_' && !is_dot(text[0], true)) return false;
+  std::size_t length = 1;
+  for (const char *p = text + 1; *p != '\0'; ++p, ++length)
+    if (!is_letter(*p) && !is_digit(*p) && *p != '_' && !is_dot(*p, false)) return false;
+  return length <= LABEL_MAX;
+}
+
+command_line read_command_line(int argc, const char *const *argv) {
+  command_line c{request::table,
+                 {DEFAULT_MAXSINE, DEFAULT_COUNT, DEFAULT_OFFSET},
+                 &default_syntax(),
+                 "sine",
+                 false,
+                 VALUES_PER_LINE,
+                 {}};
+  int k = 1;
+  if (argc > 1 && is_option(argv[1])) {
+    for (; k < argc && c.what == request::table; ++k) {
+      if (std::strcmp(argv[k], "--") == 0) {
+        ++k;
+        break;
+      }
+      if (!is_option(argv[k])) break;
+      k = read_option(c, argc, argv, k);
+    }
+    if (c.what != request::table) return c;
+    if (!is_label(c.label, *c.assembler)) {
+      const label_dots dots = c.assembler->dots;
+      refuse(c, "'%s' is not a label for %.*s: %s first, then %s, at most %d characters",
+             shown(c.label).text, static_cast<int>(c.assembler->name.size()),
+             c.assembler->name.data(),
+             dots == label_dots::anywhere ? "a letter, '_' or '.'" : "a letter or '_'",
+             dots == label_dots::nowhere ? "letters, digits or '_'" : "letters, digits, '_' or '.'",
+             static_cast<int>(LABEL_MAX));
+      return c;
+    }
+  }
+  const int numbers = argc - k;
+  std::int16_t *fields[] = {&c.params.maxsine, &c.params.count, &c.params.offset};
+  if (numbers > 3) {
+    c.what = request::usage;
+    return c;
+  }
+  for (int n = 0; n < numbers; ++n)
+    *fields[n] = atoi16(argv[k + n]);
+  if (c.params.maxsine == 0 || c.params.count == 0) c.what = request::usage;
+  return c;
+}

@@ -1,0 +1,34 @@
+// Reading the command line: options (only before the numbers, and only when
+// the first argument is "--" and a lowercase letter), then up to three
+// numbers. Every other call reads exactly as it always has.
+#pragma once
+
+#include <cstddef>
+
+#include "params.hpp"
+#include "syntax.hpp"
+
+enum class request {
+  table,      // write the table
+  help,       // --help
+  version,    // --version
+  usage,      // a bad call: the usage message alone
+  bad_option, // a bad option or value: a line naming it, then the usage message
+};
+
+struct command_line {
+  request what;
+  table_params params;
+  const syntax *assembler;
+  const char *label;
+  bool words;
+  int per_line;
+  char problem[256]; // for bad_option: what was wrong, without the program's name
+};
+
+command_line read_command_line(int argc, const char *const *argv);
+
+// Whether text can be a label: a letter, '_' or '.' first, then letters,
+// digits, '_' and '.', at most LABEL_MAX characters; no leading '.' where the
+// syntax gives it another meaning.
+bool is_label(const char *text, const syntax &s);

@@ -1,0 +1,48 @@
+// How each assembler spells a table. What varies between assemblers is data:
+// one record a syntax, found by name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// One way to write values of one width: a directive and the values it takes
+// as they stand. Where the directive takes no negative values, a negative
+// value may be written inside an operator that yields its low byte or word,
+// such as "<(" and ")", so that its own digits stay readable; the assembler
+// then stores what a program reading the value modulo 256 (or 65536) expects.
+struct value_form {
+  std::string_view directive;
+  std::int32_t low;
+  std::int32_t high;
+  std::string_view negative_open;
+  std::string_view negative_close;
+};
+
+inline constexpr int FORMS_MAX = 3;
+
+// Where a label may hold a '.': some assemblers read a leading one as a
+// directive or a local label, some take none at all.
+enum class label_dots { anywhere, inside, nowhere };
+
+// Up to FORMS_MAX forms a width, tried in order: the first that holds every
+// value of a table writes it. An absent form has an empty directive.
+struct syntax {
+  std::string_view name;
+  std::string_view assembler; // who reads it, as --help lists it
+  std::string_view label_end; // ":" where the assembler needs one
+  bool label_own_line;        // the label alone on the first line, so that lines stay short
+  bool lone_label_ends_line;  // a table of no entries still ends its line
+  label_dots dots;
+  value_form bytes[FORMS_MAX];
+  value_form words[FORMS_MAX];
+};
+
+// The syntax called name, or nullptr.
+const syntax *find_syntax(std::string_view name);
+
+// The syntax used without --syntax: today's table, fcb and fdb, no range check.
+const syntax &default_syntax();
+
+// Every syntax, in the order --help lists them.
+std::span<const syntax> all_syntaxes();

@@ -1,0 +1,119 @@
+#!/bin/sh
+# Assembles tables written with --syntax NAME by that syntax's own assembler,
+# and checks that the assembler said nothing and that the bytes are the
+# table's values, as the default syntax prints them, modulo 256 (or modulo
+# 65536 in the assembler's byte order), in order. tests/asm/NAME.sh says how
+# to run the assembler: it defines `needs` (the programs), `word_order` and
+# `assemble SRC BIN LOG`, and may define `fits SRC` for an assembler with a
+# rule of its own for line lengths.
+# usage: asm_presets.sh SINETAB NAME   (SINETAB_EMULATOR may prefix SINETAB)
+# Exits 77, counted as skipped, when the assembler is missing, unless CI is set.
+set -eu
+sinetab=$1 syntax=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck disable=SC1090
+. "$here/asm/$syntax.sh"
+for program in $needs; do
+  if ! command -v "$program" >/dev/null 2>&1; then
+    echo "$program not found"
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+  fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+tool() {
+  # shellcheck disable=SC2086
+  ${SINETAB_EMULATOR:-} "$sinetab" "$@"
+}
+
+# The values of a table, one a line, as whole numbers.
+values() {
+  sed -e 's/^[^[:space:]]*//' -e 's/^[[:space:]]*[^[:space:]]*[[:space:]]*//' "$1" | tr ',' '\n' |
+    sed -n 's/^[^-0-9]*\(-\{0,1\}[0-9][0-9]*\).*/\1/p'
+}
+
+check() { # options, then the numbers, separated by "|"
+  options=${1%%|*} numbers=${1#*|}
+  label="[$options | $numbers]"
+  # shellcheck disable=SC2086
+  if ! tool --syntax "$syntax" $options -- $numbers >"$work/table.asm" 2>"$work/err"; then
+    echo "FAIL $label: sinetab refused: $(cat "$work/err")"
+    failures=$((failures + 1))
+    return
+  fi
+  if command -v fits >/dev/null 2>&1 && ! fits "$work/table.asm"; then
+    echo "skip $label: the assembler's own rule for line lengths"
+    return
+  fi
+  if ! assemble "$work/table.asm" "$work/table.bin" "$work/log" || [ -s "$work/log" ]; then
+    echo "FAIL $label: the assembler said:"
+    cat "$work/log"
+    sed 3q "$work/table.asm"
+    failures=$((failures + 1))
+    return
+  fi
+  # shellcheck disable=SC2086
+  tool $numbers >"$work/default.asm"
+  case $options in
+  *--words*) width=2 ;;
+  *) width=1 ;;
+  esac
+  values "$work/default.asm" | awk -v width=$width -v order="$word_order" '
+    { m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m
+      if (width == 1) print v
+      else if (order == "big") { print int(v / 256); print v % 256 }
+      else { print v % 256; print int(v / 256) } }' >"$work/expected"
+  od -An -v -tu1 "$work/table.bin" | tr -s ' ' '\n' | sed '/^$/d' >"$work/actual"
+  if [ ! -s "$work/expected" ] || ! cmp -s "$work/expected" "$work/actual"; then
+    echo "FAIL $label: the bytes are not the values"
+    diff "$work/expected" "$work/actual" | sed 6q
+    failures=$((failures + 1))
+    return
+  fi
+  echo "ok $label: $(wc -l <"$work/actual") bytes"
+}
+
+refused() { # options and numbers that no form of the syntax holds
+  # shellcheck disable=SC2086
+  if tool --syntax "$syntax" "$@" >"$work/out" 2>"$work/err" || [ -s "$work/out" ] ||
+    ! grep -q "the values run from" "$work/err"; then
+    echo "FAIL [$*]: not refused as it should be"
+    cat "$work/err"
+    failures=$((failures + 1))
+  else
+    echo "ok [$*]: refused: $(cat "$work/err")"
+  fi
+}
+
+while IFS= read -r case; do
+  [ -n "$case" ] && check "$case"
+done <<'CASES'
+|
+|127 256 128
+|-56
+|1 12
+|100 8 -100
+|5 1 -3
+|56 8
+|56 9
+|56 10
+|1 256
+--label my_sine_2|127 64 128
+--per-line 1|56 16
+--per-line 2|56 10
+--per-line 16|-56 64
+--words|32767 64 0
+--words|32767 64 32767
+--words --per-line 4|-20000 256 -10000
+--words --per-line 64|-30000 256 -20000
+CASES
+
+if [ "$syntax" != default ]; then
+  refused 200 256 0        # -200..200: neither signed nor unsigned bytes
+  refused --words -32768 4 -32768 # down to -65536
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
