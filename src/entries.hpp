@@ -20,10 +20,10 @@ inline constexpr double ESTIMATE_BOUND = 3e-9;
 // How close an estimate may come to a rounding boundary before its entry
 // takes the exact steps: to zero, which decides the sign, and to a half,
 // which decides the whole number. Each margin stands well above
-// ESTIMATE_BOUND. (cppcheck reads a header alone, where no member is used.)
+// ESTIMATE_BOUND.
 struct estimate_margins {
-  double zero; // cppcheck-suppress unusedStructMember
-  double half; // cppcheck-suppress unusedStructMember
+  double zero;
+  double half;
 };
 inline constexpr estimate_margins ESTIMATE_MARGINS{1e-8, 1e-8};
 
