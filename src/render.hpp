@@ -32,20 +32,31 @@ inline void put_digit_pair(char *at, std::uint32_t n) {
 }
 
 // Writes "-" for a negative value, then the digits; returns the end of the
-// text. Inline, since it runs once for every entry of a table: two digits at a
-// time from DIGIT_PAIRS, byte by byte, from the last digit back.
+// text. Inline, since it runs once for every entry of a table: one case for
+// each length up to four digits, two digits at a time from DIGIT_PAIRS; the
+// rare longer ones from the last digit back.
 inline char *render_printed(char *out, printed_value p) {
-  *out = '-';
-  out += p.negative ? 1 : 0;
+  if (p.negative) *out++ = '-';
   std::uint32_t m = p.magnitude;
-  const int digits = m < 10        ? 1
-                     : m < 100     ? 2
-                     : m < 1000    ? 3
-                     : m < 10000   ? 4
-                     : m < 100000  ? 5
-                     : m < 1000000 ? 6
-                                   : 7;
-  char *const end = out + digits;
+  if (m < 10) {
+    *out = static_cast<char>('0' + m);
+    return out + 1;
+  }
+  if (m < 100) {
+    put_digit_pair(out, m);
+    return out + 2;
+  }
+  if (m < 1000) {
+    *out = static_cast<char>('0' + m / 100);
+    put_digit_pair(out + 1, m % 100);
+    return out + 3;
+  }
+  if (m < 10000) {
+    put_digit_pair(out, m / 100);
+    put_digit_pair(out + 2, m % 100);
+    return out + 4;
+  }
+  char *const end = out + (m < 100000 ? 5 : m < 1000000 ? 6 : 7);
   char *at = end;
   for (; m >= 100; m /= 100) {
     at -= 2;
