@@ -6,7 +6,7 @@
 
 // Entries come in blocks of at most this many, so that a writer holds one
 // block, never the table.
-inline constexpr int ENTRY_BLOCK = 64;
+inline constexpr int ENTRY_BLOCK = 256;
 
 // Entry i by the definition's steps, before it is rendered; 0 <= i < count.
 double table_entry(const table_params &params, int i);
@@ -15,7 +15,7 @@ double table_entry(const table_params &params, int i);
 // table_entry by less than ESTIMATE_BOUND (derived in entries.cpp). Needs
 // 0 < n <= ENTRY_BLOCK and first + n <= count.
 void estimated_entries(const table_params &params, int first, int n, double *out);
-inline constexpr double ESTIMATE_BOUND = 3e-9;
+inline constexpr double ESTIMATE_BOUND = 8e-9;
 
 // How close an estimate may come to a rounding boundary before its entry
 // takes the exact steps: to zero, which decides the sign, and to a half,
@@ -25,7 +25,7 @@ struct estimate_margins {
   double zero;
   double half;
 };
-inline constexpr estimate_margins ESTIMATE_MARGINS{1e-8, 1e-8};
+inline constexpr estimate_margins ESTIMATE_MARGINS{4e-8, 4e-8};
 
 // Entries first .. first + n - 1 as they print: each the rounding of
 // table_entry, however it is reached. Needs 0 < n <= ENTRY_BLOCK and

@@ -34,7 +34,9 @@ TEST(Estimate, StaysFarInsideItsBound) {
         largest = std::max(largest, std::fabs(estimate[k] - table_entry(params, first + k)));
     }
   }
-  RecordProperty("largest_error", std::to_string(largest));
+  std::ostringstream shown;
+  shown << largest;
+  RecordProperty("largest_error", shown.str());
   EXPECT_LT(largest, ESTIMATE_BOUND / 5);
 }
 
