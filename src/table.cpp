@@ -63,14 +63,15 @@ bool emit_table(const table_params &params, const table_format &format, std::FIL
         end = put(end, format.form.directive);
         *end++ = '\t';
       }
+      // Every value is followed by a comma; the line's last becomes its end.
       end = put_value(end, block[k], format.form);
-      if (++column == format.per_line || first + k == params.count - 1) {
-        *end++ = '\n';
+      *end++ = ',';
+      if (++column == format.per_line) {
+        end[-1] = '\n';
         column = 0;
-      } else {
-        *end++ = ',';
       }
     }
   }
+  if (column != 0) end[-1] = '\n';
   return write_all(buffer, end, out);
 }
