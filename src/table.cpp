@@ -18,8 +18,9 @@ bool write_all(const char *begin, const char *end, std::FILE *out) {
   return std::fwrite(begin, 1, length, out) == length;
 }
 
-char *put_value(char *out, printed_value v, const value_form &form) {
-  if (!v.negative || v.magnitude == 0 || form.negative_open.empty()) return render_printed(out, v);
+// A negative value inside the form's operator, when it has one.
+char *put_wrapped(char *out, printed_value v, const value_form &form) {
+  if (!v.negative || v.magnitude == 0) return render_printed(out, v);
   out = put(out, form.negative_open);
   return put(render_printed(out, v), form.negative_close);
 }
@@ -47,8 +48,10 @@ bool emit_table(const table_params &params, const table_format &format, std::FIL
   char buffer[BUFFER_SIZE];
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
+  const bool wraps = !format.form.negative_open.empty();
   char *end = put(put(buffer, format.label), format.label_end);
   if (format.label_own_line || (params.count <= 0 && format.lone_label_ends_line)) *end++ = '\n';
+  // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
   for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, params.count - first);
@@ -63,8 +66,7 @@ bool emit_table(const table_params &params, const table_format &format, std::FIL
         end = put(end, format.form.directive);
         *end++ = '\t';
       }
-      // Every value is followed by a comma; the line's last becomes its end.
-      end = put_value(end, block[k], format.form);
+      end = wraps ? put_wrapped(end, block[k], format.form) : render_printed(end, block[k]);
       *end++ = ',';
       if (++column == format.per_line) {
         end[-1] = '\n';
