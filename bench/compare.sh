@@ -1,31 +1,87 @@
 #!/bin/sh
-# Whole-process cost of the largest table: wall time against cat of a file
-# holding the same output (hyperfine), and instructions against a port that
-# prints each value with printf("%1.0f") (callgrind).
-# usage: bench/compare.sh [BUILD_DIR]   (a build configured with -DSINETAB_BENCH=ON)
+# Whole-process cost of three tables (the default, 4096 entries, the largest),
+# each measured in one hyperfine run beside: cat copying the same bytes from a
+# cached file, the naive printf port, and a floor program (static, the
+# precomputed bytes in a single write) that no table writer can beat. Every
+# time is also given as a ratio to cat and to the floor, since absolute times
+# move with the machine. Then instructions for the largest table (callgrind).
+# usage: bench/compare.sh [BUILD_DIR] (a build configured with -DSINETAB_BENCH=ON)
+#   ROUNDS=N (default 10) rounds of RUNS=N (default 100) runs of each command.
 set -eu
 build=${1:-build}
-args="127 32767 128"
+rounds=${ROUNDS:-10}
+runs=${RUNS:-100}
+cc=${CC:-cc}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# shellcheck disable=SC2086
-"$build/sinetab" $args >"$work/table.asm"
 
-hyperfine -N --warmup 50 --runs 500 --export-json "$work/times.json" \
-  "$build/sinetab $args" "cat $work/table.asm" >/dev/null 2>"$work/hyperfine.log"
-python3 - "$work/times.json" <<'PY'
-import json, sys
-runs = json.load(open(sys.argv[1]))["results"]
-tool, cat = (r["mean"] * 1e3 for r in runs)
-print(f"wall time: sinetab {tool:.3f} ms, cat {cat:.3f} ms, ratio {tool / cat:.2f}")
+machine=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+echo "machine: ${machine:-unknown}, $(nproc) cores, $(uname -sr); $rounds rounds of $runs runs"
+linking=$(file -L "$build/sinetab" | grep -o -e 'statically linked' -e 'dynamically linked' || true)
+echo "sinetab: ${linking:-linking unknown}"
+
+# floor NAME: a static program writing NAME.asm's bytes with one write.
+floor() {
+  python3 - "$work/$1.asm" "$work/$1.c" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+with open(sys.argv[2], "w") as c:
+    c.write("#include <unistd.h>\nstatic const char table[] = {\n")
+    for k in range(0, len(data), 16):
+        c.write(",".join(str(b) for b in data[k:k + 16]) + ",\n")
+    c.write("};\nint main(void) {\n")
+    c.write("  return write(1, table, sizeof table) == (ssize_t)sizeof table ? 0 : 1;\n}\n")
 PY
+  "$cc" -O2 -static -o "$work/$1.floor" "$work/$1.c"
+}
+
+# Pinned to one processor, when taskset is there: the runs then see the same
+# core and cache. Rounds alternate the commands, so that a slow spell of the
+# machine falls on all four alike; each figure is the median over rounds.
+pin=""
+command -v taskset >/dev/null && pin="taskset -c $(($(nproc) - 1))"
+for spec in "default:" "4096:127 4096 128" "largest:127 32767 128"; do
+  name=${spec%%:*}
+  args=${spec#*:}
+  # shellcheck disable=SC2086
+  "$build/sinetab" $args >"$work/$name.asm"
+  floor "$name"
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    # shellcheck disable=SC2086
+    $pin hyperfine -N --warmup 20 --runs "$runs" --export-json "$work/$name.$round.json" \
+      "$build/sinetab $args" "cat $work/$name.asm" "$build/printf_port $args" \
+      "$work/$name.floor" >/dev/null 2>"$work/hyperfine.log" || {
+      cat "$work/hyperfine.log" >&2
+      exit 1
+    }
+    round=$((round + 1))
+  done
+  python3 - "$name" "$args" "$(wc -c <"$work/$name.asm")" "$work/$name".*.json <<'PY'
+import json, statistics, sys
+name, args, size = sys.argv[1:4]
+# per round: the median time of each command, in ms
+rounds = [[r["median"] * 1e3 for r in json.load(open(f))["results"]] for f in sys.argv[4:]]
+labels = ["sinetab", "cat", "printf port", "floor"]
+print(f"\n{name} table ({args or 'no arguments'}), {size} bytes")
+print(f"  {'':12} {'ms':>7} {'/ cat':>7} {'/ floor':>8}")
+for k, label in enumerate(labels):
+    ms = statistics.median(r[k] for r in rounds)
+    to_cat = statistics.median(r[k] / r[1] for r in rounds)
+    to_floor = statistics.median(r[k] / r[3] for r in rounds)
+    print(f"  {label:12} {ms:7.3f} {to_cat:7.2f} {to_floor:8.2f}")
+PY
+done
 
 instructions() {
   valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >/dev/null 2>"$work/cg.log"
   sed -n 's/.*Collected : *//p' "$work/cg.log"
 }
+largest="127 32767 128"
 # shellcheck disable=SC2086
-tool=$(instructions "$build/sinetab" $args)
+tool=$(instructions "$build/sinetab" $largest)
 # shellcheck disable=SC2086
-port=$(instructions "$build/printf_port" $args)
-echo "instructions: sinetab $tool, printf port $port, ratio $(echo "scale=2; $port / $tool" | bc)"
+port=$(instructions "$build/printf_port" $largest)
+floor=$(instructions "$work/largest.floor")
+echo
+echo "instructions, largest table: sinetab $tool, printf port $port ($(echo "scale=1; $port / $tool" | bc) times), floor $floor"

@@ -6,12 +6,30 @@
 
 // Entries come in blocks of at most this many, so that a writer holds one
 // block, never the table.
-inline constexpr int ENTRY_BLOCK = 64;
+inline constexpr int ENTRY_BLOCK = 256;
 
 // Entry i by the definition's steps, before it is rendered; 0 <= i < count.
 double table_entry(const table_params &params, int i);
 
+// The quick estimate of entries first .. first + n - 1, before rounding: off
+// table_entry by less than ESTIMATE_BOUND (derived in entries.cpp). Needs
+// 0 < n <= ENTRY_BLOCK and first + n <= count.
+void estimated_entries(const table_params &params, int first, int n, double *out);
+inline constexpr double ESTIMATE_BOUND = 8e-9;
+
+// How close an estimate may come to a rounding boundary before its entry
+// takes the exact steps: to zero, which decides the sign, and to a half,
+// which decides the whole number. Each margin stands well above
+// ESTIMATE_BOUND.
+struct estimate_margins {
+  double zero;
+  double half;
+};
+inline constexpr estimate_margins ESTIMATE_MARGINS{4e-8, 4e-8};
+
 // Entries first .. first + n - 1 as they print: each the rounding of
 // table_entry, however it is reached. Needs 0 < n <= ENTRY_BLOCK and
-// first + n <= count.
-void printed_entries(const table_params &params, int first, int n, printed_value *out);
+// first + n <= count. Only the tests pass other margins, to show that the
+// boundary corpus catches an estimate trusted too close to a boundary.
+void printed_entries(const table_params &params, int first, int n, printed_value *out,
+                     estimate_margins margins = ESTIMATE_MARGINS);

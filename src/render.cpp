@@ -49,11 +49,6 @@ printed_value round_value(double v) {
   return {v < 0, whole};
 }
 
-char *render_printed(char *out, printed_value p) {
-  if (p.negative) *out++ = '-';
-  return std::to_chars(out, out + RENDERED_MAX, p.magnitude).ptr;
-}
-
 char *render_value(char *out, double v) {
   return render_printed(out, round_value(v));
 }

@@ -2,6 +2,7 @@
 // decimal, halves away from zero, with the sign of the value ("-0" included).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A value as the table prints it: the sign, kept even for zero, and the
@@ -17,8 +18,56 @@ inline constexpr int RENDERED_MAX = 8;
 // The whole number v prints as. Needs |v| < 1e6. Zero of either sign is "0".
 printed_value round_value(double v);
 
-// Writes "-" for a negative value, then the digits; returns the end of the text.
-char *render_printed(char *out, printed_value p);
+// "00" to "99", two characters each.
+inline constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324"
+                                      "25262728293031323334353637383940414243444546474849"
+                                      "50515253545556575859606162636465666768697071727374"
+                                      "75767778798081828384858687888990919293949596979899";
+
+// Writes the two digits of n < 100 at `at`.
+inline void put_digit_pair(char *at, std::uint32_t n) {
+  const char *const pair = DIGIT_PAIRS + std::size_t{2} * n;
+  at[0] = pair[0];
+  at[1] = pair[1];
+}
+
+// Writes "-" for a negative value, then the digits; returns the end of the
+// text. Inline, since it runs once for every entry of a table: one case for
+// each length up to four digits, two digits at a time from DIGIT_PAIRS; the
+// rare longer ones from the last digit back.
+inline char *render_printed(char *out, printed_value p) {
+  if (p.negative) *out++ = '-';
+  std::uint32_t m = p.magnitude;
+  if (m < 10) {
+    *out = static_cast<char>('0' + m);
+    return out + 1;
+  }
+  if (m < 100) {
+    put_digit_pair(out, m);
+    return out + 2;
+  }
+  if (m < 1000) {
+    *out = static_cast<char>('0' + m / 100);
+    put_digit_pair(out + 1, m % 100);
+    return out + 3;
+  }
+  if (m < 10000) {
+    put_digit_pair(out, m / 100);
+    put_digit_pair(out + 2, m % 100);
+    return out + 4;
+  }
+  char *const end = out + (m < 100000 ? 5 : m < 1000000 ? 6 : 7);
+  char *at = end;
+  for (; m >= 100; m /= 100) {
+    at -= 2;
+    put_digit_pair(at, m % 100);
+  }
+  if (m >= 10)
+    put_digit_pair(at - 2, m);
+  else
+    at[-1] = static_cast<char>('0' + m);
+  return end;
+}
 
 // round_value, then render_printed.
 char *render_value(char *out, double v);

@@ -5,3 +5,7 @@
 double sine(double angle) {
   return std::sin(angle);
 }
+
+double cosine(double angle) {
+  return std::cos(angle);
+}

@@ -66,4 +66,39 @@ TEST(RenderValue, WritesTheWholeNumberOfThe16DigitDecimal) {
     EXPECT_EQ(rendered(r.value), r.expected) << std::hexfloat << r.value;
 }
 
+// The digits alone, at every length a magnitude can take.
+struct digits_case {
+  printed_value value;
+  const char *expected;
+};
+
+const digits_case DIGITS[] = {
+    {{false, 0}, "0"},
+    {{true, 0}, "-0"},
+    {{false, 7}, "7"},
+    {{false, 9}, "9"},
+    {{true, 10}, "-10"},
+    {{false, 99}, "99"},
+    {{false, 100}, "100"},
+    {{false, 255}, "255"},
+    {{true, 999}, "-999"},
+    {{false, 1000}, "1000"},
+    {{false, 1001}, "1001"},
+    {{false, 9999}, "9999"},
+    {{false, 10000}, "10000"},
+    {{true, 65536}, "-65536"},
+    {{false, 99999}, "99999"},
+    {{false, 100000}, "100000"},
+    {{false, 909090}, "909090"},
+    {{false, 999999}, "999999"},
+    {{true, 1000000}, "-1000000"},
+};
+
+TEST(RenderPrinted, WritesTheSignThenTheDecimalDigits) {
+  for (const auto &d : DIGITS) {
+    char text[RENDERED_MAX];
+    EXPECT_EQ(std::string(text, render_printed(text, d.value)), d.expected) << d.value.magnitude;
+  }
+}
+
 } // namespace

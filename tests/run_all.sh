@@ -42,13 +42,13 @@ run() {
       -DSINETAB_GTEST_SOURCE=$gtest_source -DSINETAB_VALGRIND=OFF ;;
   sanitize)
     # Address and undefined-behaviour checks, stopping at the first finding.
-    # The C++ runtime stays shared: the sanitizers replace parts of it.
-    configure sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DSINETAB_STATIC_RUNTIME=OFF \
+    # The program stays dynamically linked: the sanitizers replace parts of the runtime.
+    configure sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DSINETAB_STATIC=OFF \
       "-DCMAKE_CXX_FLAGS=-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all" ;;
   fuzz)
     # About a minute of libFuzzer over the table writer; a finding fails.
     flags="-O1 -g -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
-    configure fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DSINETAB_STATIC_RUNTIME=OFF \
+    configure fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DSINETAB_STATIC=OFF \
       -DSINETAB_TESTS=OFF -DSINETAB_FUZZ=ON "-DCMAKE_CXX_FLAGS=$flags"
     cmake --build build-ci/fuzz -j "$jobs" --target fuzz_table
     mkdir -p build-ci/fuzz/corpus

@@ -1,6 +1,8 @@
 // Searches for tables whose printed entries sit on a rounding boundary: where
 // a plain-double angle, a plain-double or fused value, printf's "%.0f", or
-// skipping the 16-digit step would print something else than the definition.
+// skipping the 16-digit step would print something else than the definition;
+// or, with "zero", entries within 3e-11 of zero, where the sign that decides
+// between "0" and "-0" hangs on the roundings.
 // Test-only and x86-only: the definition's steps are done literally in the
 // x87 format (long double, stored after every step), rendered from "%.15e"
 // digits. It prints candidates; their expected tables are then written by
@@ -8,12 +10,15 @@
 //
 // build: the test build makes tests/find_boundaries (x86); for the long search,
 //   g++ -O3 -march=native -std=c++20 -pthread find_boundaries.cpp -o find_boundaries
-// usage: find_boundaries MAX_COUNT (the corpus came from 12000, then 32767 stopped
-//   early); a full run to 32767 takes about two hours on 15 cores
+// usage: find_boundaries MAX_COUNT [zero] (the corpus came from 12000, then 32767
+//   stopped early); a full run to 32767 takes about two hours on 15 cores, the
+//   zero search to 32767 under a minute
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -64,6 +69,58 @@ std::string render_printf(double v) {
 constexpr std::array<const char *, 5> KINDS = {"plain-angle", "plain-value", "fused-value",
                                                "printf", "binary-half"};
 
+// Every scale m (1 <= |m| <= 32768) and whole number n with |m * s - n| below
+// NEAR_ZERO: the offset -n then puts the entry that close to zero. Such n / m
+// is a convergent of the continued fraction of |s| (the error is far below
+// 1 / 2m), so m is a multiple of a convergent's denominator. The fraction is
+// taken of |s| scaled to 2^62, close enough for these denominators.
+constexpr double NEAR_ZERO = 3e-11;
+
+template <typename Found> void near_whole_products(double s, Found found) {
+  const auto scale = static_cast<long double>(std::uint64_t{1} << 62);
+  std::uint64_t a = static_cast<std::uint64_t>(std::fabs(s) * scale);
+  std::uint64_t b = std::uint64_t{1} << 62;
+  long p0 = 0, q0 = 1, p1 = 1, q1 = 0; // convergents k - 2 and k - 1
+  while (b != 0) {
+    const std::uint64_t term = a / b;
+    if (term > 32768) break;
+    const long p = static_cast<long>(term) * p1 + p0, q = static_cast<long>(term) * q1 + q0;
+    if (q > 32768) break;
+    for (long j = 1; j * q <= 32768; ++j) {
+      const long double error = static_cast<long double>(j * q) * std::fabs(s) - j * p;
+      if (std::fabs(error) >= NEAR_ZERO) break;
+      found(static_cast<int>(j * q), static_cast<int>(j * p));
+    }
+    p0 = p1, q0 = q1, p1 = p, q1 = q;
+    const std::uint64_t rest = a % b;
+    a = b;
+    b = rest;
+  }
+}
+
+// Entries near zero, each with what a plain-double or fused value prints.
+void search_zero(int c, int i, double s, std::mutex &lock) {
+  near_whole_products(s, [&](int mm, int n) {
+    for (const int m : {mm, -mm}) {
+      if (m > 32767) continue;
+      const int o = (m < 0) == (s < 0) ? -n : n;
+      if (o < -32768 || o > 32767) continue;
+      const double v = x87_value(m, s, o);
+      volatile double plain_p = m * s;
+      volatile double plain_v = plain_p + o;
+      const std::string text = render(v), plain = render(plain_v),
+                        fused = render(std::fma(m, s, o));
+      std::string differs;
+      if (plain != text) differs += " plain-value=" + plain;
+      if (fused != text) differs += " fused-value=" + fused;
+      const std::lock_guard<std::mutex> guard(lock);
+      std::printf("%d %d %d entry %d: \"%s\" value %.3g;%s\n", m, c, o, i, text.c_str(), v,
+                  differs.c_str());
+      std::fflush(stdout);
+    }
+  });
+}
+
 } // namespace
 
 // For every entry of every table up to MAX_COUNT entries, the scales whose
@@ -71,8 +128,9 @@ constexpr std::array<const char *, 5> KINDS = {"plain-angle", "plain-value", "fu
 // offsets whose entry prints differently under one of the alternatives,
 // the first for each kind of difference.
 int main(int argc, char **argv) {
-  if (argc != 2) return 2;
+  if (argc != 2 && (argc != 3 || std::string(argv[2]) != "zero")) return 2;
   const int max_count = std::atoi(argv[1]);
+  const bool zero = argc == 3;
   constexpr double NEAR = 4e-11;
   std::mutex lock;
   std::atomic<int> next_count{max_count};
@@ -84,6 +142,10 @@ int main(int argc, char **argv) {
       for (int c; (c = next_count--) >= 1;) {
         for (int i = 1; i < c; ++i) {
           const double s = std::sin(x87_angle(i, c, TURN));
+          if (zero) {
+            search_zero(c, i, s, lock);
+            continue;
+          }
           for (int m = 1; m <= 32768; ++m) {
             const double p = m * s;
             const double f = p - std::floor(p);

@@ -1,0 +1,97 @@
+// The quick estimate behind most entries: its error against the exact steps,
+// and the boundary corpus's hold on the margins that guard it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "entries.hpp"
+#include "render.hpp"
+#include "table_text.hpp"
+
+namespace {
+
+// Every entry of large tables, with the scales and offsets at their ends.
+TEST(Estimate, StaysFarInsideItsBound) {
+  const std::vector<table_params> tables = {
+      {32767, 32767, 128},    {-32768, 32767, -32768}, {-32768, 32000, 32767},
+      {32767, 30031, -32768}, {-32768, 20000, 0},      {32767, 12345, 5000},
+      {-32768, 8191, -1},     {32767, 4096, 32767},    {-32768, 1000, -32768},
+      {32767, 257, 0},        {-32768, 63, 100},       {32767, 7, -7},
+  };
+  double largest = 0;
+  for (const auto &params : tables) {
+    double estimate[ENTRY_BLOCK];
+    for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, params.count - first);
+      estimated_entries(params, first, n, estimate);
+      for (int k = 0; k < n; ++k)
+        largest = std::max(largest, std::fabs(estimate[k] - table_entry(params, first + k)));
+    }
+  }
+  std::ostringstream shown;
+  shown << largest;
+  RecordProperty("largest_error", shown.str());
+  EXPECT_LT(largest, ESTIMATE_BOUND / 5);
+}
+
+struct corpus_table {
+  table_params params;
+  std::vector<std::string> values; // as the model wrote them
+};
+
+std::vector<corpus_table> read_corpus() {
+  std::ifstream cases(SINETAB_CORPUS_DIR "/cases.txt");
+  std::vector<corpus_table> tables;
+  for (std::string line; std::getline(cases, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    int maxsine = 0, count = 0, offset = 0;
+    if (!(words >> maxsine >> count >> offset) || count <= 0) continue;
+    std::ifstream file(SINETAB_CORPUS_DIR "/" + std::to_string(maxsine) + "_" +
+                       std::to_string(count) + "_" + std::to_string(offset) + ".txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    tables.push_back({{static_cast<std::int16_t>(maxsine), static_cast<std::int16_t>(count),
+                       static_cast<std::int16_t>(offset)},
+                      values_of(text.str())});
+  }
+  return tables;
+}
+
+// How many corpus tables come out wrong with these margins.
+int wrong_tables(const std::vector<corpus_table> &corpus, estimate_margins margins) {
+  int wrong = 0;
+  for (const auto &table : corpus) {
+    const table_params &params = table.params;
+    bool same = static_cast<int>(table.values.size()) == params.count;
+    printed_value block[ENTRY_BLOCK];
+    for (int first = 0; same && first < params.count; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, params.count - first);
+      printed_entries(params, first, n, block, margins);
+      for (int k = 0; k < n; ++k) {
+        char text[RENDERED_MAX];
+        const std::string &expected = table.values.at(static_cast<std::size_t>(first) + k);
+        same = same && std::string(text, render_printed(text, block[k])) == expected;
+      }
+    }
+    wrong += same ? 0 : 1;
+  }
+  return wrong;
+}
+
+// The corpus must notice an estimate trusted too near either boundary, as if
+// that half of the test were gone, and pass with the real margins.
+TEST(EstimateMargins, TheCorpusCatchesEitherBoundaryLeftUnguarded) {
+  const auto corpus = read_corpus();
+  ASSERT_GE(corpus.size(), 30U);
+  EXPECT_EQ(wrong_tables(corpus, ESTIMATE_MARGINS), 0);
+  EXPECT_GT(wrong_tables(corpus, {0, ESTIMATE_MARGINS.half}), 0) << "zero left unguarded";
+  EXPECT_GT(wrong_tables(corpus, {ESTIMATE_MARGINS.zero, 0}), 0) << "halves left unguarded";
+}
+
+} // namespace
