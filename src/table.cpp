@@ -44,13 +44,15 @@ table_format default_format() {
   return format_of(default_syntax(), "sine", default_syntax().bytes[0], VALUES_PER_LINE);
 }
 
-bool emit_table(const table_params &params, const table_format &format, std::FILE *out) {
-  char buffer[BUFFER_SIZE];
+namespace {
+
+// The table's lines; with WRAPS, negative values go inside the form's
+// operator. A template so that tables without one test nothing per value.
+template <bool WRAPS>
+bool emit_lines(const table_params &params, const table_format &format, std::FILE *out,
+                char *buffer, char *end) {
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
-  const bool wraps = !format.form.negative_open.empty();
-  char *end = put(put(buffer, format.label), format.label_end);
-  if (format.label_own_line || (params.count <= 0 && format.lone_label_ends_line)) *end++ = '\n';
   // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
   for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
@@ -66,7 +68,10 @@ bool emit_table(const table_params &params, const table_format &format, std::FIL
         end = put(end, format.form.directive);
         *end++ = '\t';
       }
-      end = wraps ? put_wrapped(end, block[k], format.form) : render_printed(end, block[k]);
+      if constexpr (WRAPS)
+        end = put_wrapped(end, block[k], format.form);
+      else
+        end = render_printed(end, block[k]);
       *end++ = ',';
       if (++column == format.per_line) {
         end[-1] = '\n';
@@ -76,4 +81,14 @@ bool emit_table(const table_params &params, const table_format &format, std::FIL
   }
   if (column != 0) end[-1] = '\n';
   return write_all(buffer, end, out);
+}
+
+} // namespace
+
+bool emit_table(const table_params &params, const table_format &format, std::FILE *out) {
+  char buffer[BUFFER_SIZE];
+  char *end = put(put(buffer, format.label), format.label_end);
+  if (format.label_own_line || (params.count <= 0 && format.lone_label_ends_line)) *end++ = '\n';
+  if (format.form.negative_open.empty()) return emit_lines<false>(params, format, out, buffer, end);
+  return emit_lines<true>(params, format, out, buffer, end);
 }
