@@ -1,6 +1,7 @@
 #include "table.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "entries.hpp"
 #include "render.hpp"
@@ -25,12 +26,31 @@ char *put_wrapped(char *out, printed_value v, const value_form &form) {
   return put(render_printed(out, v), form.negative_close);
 }
 
-// Room for the longest line of a format: the opening, every value with its
-// separator, the line end.
+// Every line opens with a tab, the directive and a tab, copied as one block
+// of this fixed size (a few moves, where a copy of its own length would call
+// memcpy); the bytes past the opening are overwritten by the values.
+constexpr std::size_t OPENING_BLOCK = 16;
+
+struct line_opening {
+  char text[OPENING_BLOCK];
+  std::size_t size;
+};
+
+line_opening opening_of(const value_form &form) {
+  line_opening o{};
+  o.text[0] = '\t';
+  const std::size_t n = form.directive.copy(o.text + 1, OPENING_BLOCK - 2);
+  o.text[n + 1] = '\t';
+  o.size = n + 2;
+  return o;
+}
+
+// Room for the longest line of a format: the opening's block, every value
+// with its separator.
 std::size_t line_max(const table_format &format) {
   const std::size_t value =
       format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size() + 1;
-  return 2 + format.form.directive.size() + static_cast<std::size_t>(format.per_line) * value;
+  return OPENING_BLOCK + static_cast<std::size_t>(format.per_line) * value;
 }
 
 } // namespace
@@ -53,6 +73,7 @@ bool emit_lines(const table_params &params, const table_format &format, std::FIL
                 char *buffer, char *end) {
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
+  const line_opening opening = opening_of(format.form);
   // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
   for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
@@ -64,9 +85,8 @@ bool emit_lines(const table_params &params, const table_format &format, std::FIL
           if (!write_all(buffer, end, out)) return false;
           end = buffer;
         }
-        *end++ = '\t';
-        end = put(end, format.form.directive);
-        *end++ = '\t';
+        std::memcpy(end, opening.text, OPENING_BLOCK);
+        end += opening.size;
       }
       if constexpr (WRAPS)
         end = put_wrapped(end, block[k], format.form);
