@@ -45,12 +45,27 @@ TEST(Options, FirstArgumentsThatAreNotOptionsStillReadAsNumbers) {
   }
 }
 
+// A call and the table it writes, with no message and status 0.
+struct written_table {
+  std::vector<std::string> args;
+  std::string out;
+};
+
+void expect_tables(const std::vector<written_table> &cases) {
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    std::string call;
+    for (const auto &a : c.args)
+      call += a + " ";
+    SCOPED_TRACE(call);
+    EXPECT_EQ(r.out, text_lines(c.out));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
 TEST(Options, ShapeTheTable) {
-  struct shaped {
-    std::vector<std::string> args;
-    std::string out;
-  };
-  const shaped cases[] = {
+  expect_tables({
       {{"--per-line", "8"}, default_table()},
       {{"--label=sine", "--"}, default_table()},
       {{"--per-line=3", "1", "12"},
@@ -61,14 +76,7 @@ TEST(Options, ShapeTheTable) {
       {{"--words", "127", "8", "128"}, "sine\tfdb\t128,218,255,218,128,38,1,38\n"},
       {{"--words", "--", "-32768", "4", "-32768"}, "sine\tfdb\t-32768,-65536,-32768,-0\n"},
       {{"--label", "cosine", "56", "-3"}, "cosine"}, // a negative count: the label alone
-  };
-  for (const auto &c : cases) {
-    const run_result r = run_sinetab(c.args);
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-    EXPECT_EQ(r.out, text_lines(c.out));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-  }
+  });
 }
 
 TEST(Options, ABadOptionIsNamedThenTheUsage) {
@@ -112,11 +120,7 @@ TEST(Options, ABadOptionIsNamedThenTheUsage) {
 // cli_test.cpp): 127 8 128, 1 12, 100 8 -100 and 200 4 100, and 127 8 200,
 // which is 127 8 128 moved up by 72.
 TEST(Syntaxes, PickTheDirectiveThatHoldsTheValues) {
-  struct picked {
-    std::vector<std::string> args;
-    std::string out;
-  };
-  const picked cases[] = {
+  expect_tables({
       {{"--syntax", "64tass", "127", "8", "128"}, "sine\t.byte\t128,218,255,218,128,38,1,38\n"},
       {{"--syntax", "64tass", "1", "12"}, "sine\t.char\t0,0,1,1,1,1,0,-0\n\t.char\t-1,-1,-1,-1\n"},
       {{"--syntax", "64tass", "100", "8", "-100"},
@@ -128,14 +132,7 @@ TEST(Syntaxes, PickTheDirectiveThatHoldsTheValues) {
       // A table of no entries still ends its line, where the assembler needs it.
       {{"--syntax", "gas", "56", "-3"}, "sine:\n"},
       {{"--syntax", "dasm", "56", "-3"}, "sine\n"},
-  };
-  for (const auto &c : cases) {
-    const run_result r = run_sinetab(c.args);
-    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
-    EXPECT_EQ(r.out, text_lines(c.out));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-  }
+  });
 }
 
 TEST(Syntaxes, RefuseATableNoDirectiveHolds) {
