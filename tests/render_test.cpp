@@ -3,7 +3,10 @@
 // whole number with halves away from zero.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "render.hpp"
 
@@ -98,6 +101,20 @@ TEST(RenderPrinted, WritesTheSignThenTheDecimalDigits) {
   for (const auto &d : DIGITS) {
     char text[RENDERED_MAX];
     EXPECT_EQ(std::string(text, render_printed(text, d.value)), d.expected) << d.value.magnitude;
+  }
+}
+
+// Every magnitude a table can print, against the standard library's own
+// conversion.
+TEST(RenderPrinted, AgreesWithToCharsForEveryMagnitude) {
+  for (std::uint32_t m = 0; m <= 1000000; ++m) {
+    char fast[RENDERED_MAX], plain[RENDERED_MAX];
+    const char *fast_end = render_printed(fast, {true, m});
+    plain[0] = '-';
+    const char *plain_end = std::to_chars(plain + 1, plain + RENDERED_MAX, m).ptr;
+    ASSERT_EQ(std::string_view(fast, static_cast<std::size_t>(fast_end - fast)),
+              std::string_view(plain, static_cast<std::size_t>(plain_end - plain)))
+        << m;
   }
 }
 
