@@ -18,4 +18,24 @@ else
   server=$(command -v wineserver)
 fi
 "$server" -p3 </dev/null >/dev/null 2>&1 || true
-exec "$wine" "$@"
+
+# Under load, Wine now and then fails around the program rather than in it:
+# it cannot start the program and ends with 1, saying nothing (its messages
+# are off), or its own Linux process fails as it exits, with 127 from an
+# assertion of glibc's loader ("Inconsistency detected by ld.so") or a
+# signal. The programs run here end with 0, 1 or 2 of their own, and never
+# with 1 and no output at all, so such a run is run again, at most twice
+# more, and only the last run's output is passed on; a program that really
+# fails does so every time.
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+for attempt in 1 2 3; do
+  status=0
+  "$wine" "$@" >"$out" 2>"$err" || status=$?
+  if [ "$status" -gt 2 ]; then continue; fi
+  if [ "$status" -eq 1 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then continue; fi
+  break
+done
+cat "$out"
+cat "$err" >&2
+exit "$status"

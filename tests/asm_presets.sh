@@ -39,8 +39,10 @@ check() { # options, then the numbers, separated by "|"
   options=${1%%|*} numbers=${1#*|}
   label="[$options | $numbers]"
   # shellcheck disable=SC2086
-  if ! tool --syntax "$syntax" $options -- $numbers >"$work/table.asm" 2>"$work/err"; then
-    echo "FAIL $label: sinetab refused: $(cat "$work/err")"
+  status=0
+  tool --syntax "$syntax" $options -- $numbers >"$work/table.asm" 2>"$work/err" || status=$?
+  if [ "$status" -ne 0 ]; then
+    printf 'FAIL %s: sinetab ended with status %s: %s\n' "$label" "$status" "$(cat "$work/err")"
     failures=$((failures + 1))
     return
   fi
@@ -56,7 +58,11 @@ check() { # options, then the numbers, separated by "|"
     return
   fi
   # shellcheck disable=SC2086
-  tool $numbers >"$work/default.asm"
+  if ! tool $numbers >"$work/default.asm" 2>"$work/err"; then
+    printf 'FAIL %s: the default table failed: %s\n' "$label" "$(cat "$work/err")"
+    failures=$((failures + 1))
+    return
+  fi
   case $options in
   *--words*) width=2 ;;
   *) width=1 ;;
@@ -84,7 +90,7 @@ refused() { # options and numbers that no form of the syntax holds
     cat "$work/err"
     failures=$((failures + 1))
   else
-    echo "ok [$*]: refused: $(cat "$work/err")"
+    printf 'ok [%s]: refused: %s\n' "$*" "$(cat "$work/err")"
   fi
 }
 

@@ -139,8 +139,15 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
   start.hStdError = err;
   PROCESS_INFORMATION process{};
   DWORD exit_code = 127;
-  if (CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &start, &process)) {
+  // Wine under load now and then fails to start a process at all; the
+  // program has not run then, so starting it again is the same call.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &start, &process) != 0;
+    if (!started) Sleep(100);
+  }
+  if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &exit_code);
     CloseHandle(process.hThread);
