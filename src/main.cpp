@@ -31,8 +31,10 @@ const char *shown(const char *name) {
   std::exit(EXIT_WRITE_ERROR);
 }
 
-// A table meant for a file: the file named and why it could not be written.
+// A table meant for a file: the file named and why it could not be written;
+// for standard output (no file), a write error.
 [[noreturn]] void output_failed(const char *name, const char *file, int error) {
+  if (file == nullptr) write_failed(name, error);
   std::fprintf(stderr, "%s: %s: %s\n", shown(name), file, std::strerror(error));
   std::exit(EXIT_WRITE_ERROR);
 }
@@ -76,14 +78,11 @@ int main(int argc, char **argv) {
   if (!open_output(call.output, out)) output_failed(name, call.output, errno);
   // The table is built in large blocks already; a second buffer would only copy it.
   std::setvbuf(out.stream, nullptr, _IONBF, 0);
-  if (out.stream == stdout) {
-    if (!emit_table(call.params, format, stdout)) write_failed(name, errno);
-    finish(name);
-  }
+  const char *file = out.stream != stdout ? call.output : nullptr;
   if (!emit_table(call.params, format, out.stream)) {
     abandon_output(out);
-    output_failed(name, call.output, errno);
+    output_failed(name, file, errno);
   }
-  if (!commit_output(out)) output_failed(name, call.output, errno);
+  if (!commit_output(out)) output_failed(name, file, errno);
   std::exit(EXIT_SUCCESS);
 }

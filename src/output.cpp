@@ -283,7 +283,7 @@ bool open_output(const char *path, output_file &f) {
 }
 
 bool commit_output(output_file &f) {
-  if (f.stream == stdout) return std::fflush(stdout) == 0;
+  if (f.stream == stdout) return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   std::FILE *stream = f.stream;
   if (f.temp[0] == '\0') {
     f.stream = nullptr;
