@@ -40,9 +40,9 @@ PY
 # machine falls on all four alike; each figure is the median over rounds.
 pin=""
 command -v taskset >/dev/null && pin="taskset -c $(($(nproc) - 1))"
-for spec in "default:" "4096:127 4096 128" "largest:127 32767 128"; do
-  name=${spec%%:*}
-  args=${spec#*:}
+for table in "default:" "4096:127 4096 128" "largest:127 32767 128"; do
+  name=${table%%:*}
+  args=${table#*:}
   # shellcheck disable=SC2086
   "$build/sinetab" $args >"$work/$name.asm"
   floor "$name"

@@ -27,22 +27,22 @@ bool is_digit(char c) {
 
 enum class option_kind { syntax, label, words, per_line, output, help, version };
 
-struct option_spec {
+struct known_option {
   std::string_view name;
   bool takes_value;
   option_kind kind;
 };
 
-constexpr option_spec OPTIONS[] = {
+constexpr known_option OPTIONS[] = {
     {"syntax", true, option_kind::syntax},    {"label", true, option_kind::label},
     {"words", false, option_kind::words},     {"per-line", true, option_kind::per_line},
     {"output", true, option_kind::output},    {"help", false, option_kind::help},
     {"version", false, option_kind::version},
 };
 
-const option_spec *find_option(std::string_view name) {
+const known_option *find_option(std::string_view name) {
   const auto *o = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
-                               [&](const option_spec &spec) { return spec.name == name; });
+                               [&](const known_option &each) { return each.name == name; });
   return o != std::end(OPTIONS) ? o : nullptr;
 }
 
@@ -93,7 +93,7 @@ void refuse_syntax(command_line &c, const char *value) {
   refuse(c, "unknown syntax '%s'; the syntaxes are %s", shown(value).text, names);
 }
 
-void apply(command_line &c, const option_spec &o, const char *value) {
+void apply(command_line &c, const known_option &o, const char *value) {
   switch (o.kind) {
   case option_kind::syntax:
     c.assembler = find_syntax(value);
@@ -129,7 +129,7 @@ int read_option(command_line &c, int argc, const char *const *argv, int k) {
   const char *equals = std::strchr(arg, '=');
   const std::string_view name(arg, equals != nullptr ? static_cast<std::size_t>(equals - arg)
                                                      : std::strlen(arg));
-  const option_spec *o = find_option(name);
+  const known_option *o = find_option(name);
   if (o == nullptr) {
     refuse(c, "unknown option '--%s'", shown(name).text);
     return k;
