@@ -3,9 +3,11 @@
 # and checks that the assembler said nothing and that the bytes are the
 # table's values, as the default syntax prints them, modulo 256 (or modulo
 # 65536 in the assembler's byte order), in order. tests/asm/NAME.sh says how
-# to run the assembler: it defines `needs` (the programs), `word_order` and
-# `assemble SRC BIN LOG`, and may define `fits SRC` for an assembler with a
-# rule of its own for line lengths.
+# to run the assembler: it defines `needs` (the programs), `word_order`, and
+# `assemble DIR LOG`, which assembles DIR/table.asm in that fresh folder,
+# leaves the table's raw bytes in DIR/out.bin, writes what the assembler said
+# to LOG and fails where it failed; it may define `fits TABLE` for an
+# assembler with a rule of its own for line lengths.
 # usage: asm_presets.sh SINETAB NAME   (SINETAB_EMULATOR may prefix SINETAB)
 # Exits 77, counted as skipped, when the assembler is missing, unless CI is set.
 set -eu
@@ -50,7 +52,10 @@ check() { # options, then the numbers, separated by "|"
     echo "skip $label: the assembler's own rule for line lengths"
     return
   fi
-  if ! assemble "$work/table.asm" "$work/table.bin" "$work/log" || [ -s "$work/log" ]; then
+  rm -rf "$work/asm"
+  mkdir "$work/asm"
+  cp "$work/table.asm" "$work/asm/table.asm"
+  if ! (assemble "$work/asm" "$work/log") || [ -s "$work/log" ] || [ ! -f "$work/asm/out.bin" ]; then
     echo "FAIL $label: the assembler said:"
     cat "$work/log"
     sed 3q "$work/table.asm"
@@ -72,7 +77,7 @@ check() { # options, then the numbers, separated by "|"
       if (width == 1) print v
       else if (order == "big") { print int(v / 256); print v % 256 }
       else { print v % 256; print int(v / 256) } }' >"$work/expected"
-  od -An -v -tu1 "$work/table.bin" | tr -s ' ' '\n' | sed '/^$/d' >"$work/actual"
+  od -An -v -tu1 "$work/asm/out.bin" | tr -s ' ' '\n' | sed '/^$/d' >"$work/actual"
   if [ ! -s "$work/expected" ] || ! cmp -s "$work/expected" "$work/actual"; then
     echo "FAIL $label: the bytes are not the values"
     diff "$work/expected" "$work/actual" | sed 6q
