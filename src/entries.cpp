@@ -15,15 +15,16 @@ namespace {
 
 // The estimate turns the sine and cosine of the block's first angle on by one
 // step per entry, in plain doubles, instead of calling the sine for each.
-// Its distance from table_entry, with u = 2^-53, angles below 2pi, and the
-// platform's sine and cosine within 2u of the true ones (one unit in the last
-// place); k < ENTRY_BLOCK = 256 counts the steps since the block's first entry:
+// Its distance from table_entry, with u = 2^-53, angles below 4pi (two
+// turns, as far as a span reaches), and the platform's sine and cosine within
+// 2u of the true ones (one unit in the last place); k < ENTRY_BLOCK = 256
+// counts the steps since the block's first entry, and k * step < 4pi too:
 // - the angle it stands for: the seed first * step has two roundings (step
-//   and the product), at most 2u * 2pi; k times step's own rounding is at most
-//   u * 2pi; the rotation (step_cos, step_sin), each part within 2u, turns by
-//   at most 4u * step more than step, k times 4u * 2pi at most. The exact
-//   steps' angle lies within (u + 2^-63) * 2pi of the true one. All told
-//   8u * 2pi = 6e-15, and the sine moves no more than its angle;
+//   and the product), at most 2u * 4pi; k times step's own rounding is at most
+//   u * 4pi; the rotation (step_cos, step_sin), each part within 2u, turns by
+//   at most 4u * step more than step, k times 4u * 4pi at most. The exact
+//   steps' angle lies within (u + 2^-63) * 4pi of the true one. All told
+//   8.1u * 4pi = 1.2e-14, and the sine moves no more than its angle;
 // - the length: that rotation also scales by at most 1 + 2u, k times 510u =
 //   5.7e-14, and the seed's sine and cosine are within 2u each, 3e-16;
 // - the roundings: each step rounds two products and a sum in each component,
@@ -31,8 +32,8 @@ namespace {
 //   carries earlier errors along without growing them (its scale is counted
 //   above), so k steps add at most 255 * 4u = 1.2e-13;
 // - the exact steps' sine of their angle is itself within 2u, 2e-16.
-// The estimate's sine so lies within 1.8e-13 of the exact steps' one; times
-// |maxsine| <= 32768 that is 5.9e-9. Its product and sum round by at most
+// The estimate's sine so lies within 1.9e-13 of the exact steps' one; times
+// |maxsine| <= 32768 that is 6.3e-9. Its product and sum round by at most
 // 4e-12 and 8e-12 at these magnitudes, the exact value's narrowing to double
 // by 8e-12: ESTIMATE_BOUND of 8e-9 covers all, the margins of 4e-8 lie five
 // times above it, and the tests find errors below 6e-10 in practice. (Longer

@@ -8,12 +8,13 @@
 // block, never the table.
 inline constexpr int ENTRY_BLOCK = 256;
 
-// Entry i by the definition's steps, before it is rendered; 0 <= i < count.
+// Entry i by the definition's steps, before it is rendered; 0 <= i < 2 * count
+// (the second turn is what the formula gives there, not the first again).
 double table_entry(const table_params &params, int i);
 
 // The quick estimate of entries first .. first + n - 1, before rounding: off
 // table_entry by less than ESTIMATE_BOUND (derived in entries.cpp). Needs
-// 0 < n <= ENTRY_BLOCK and first + n <= count.
+// 0 < n <= ENTRY_BLOCK, 0 <= first and first + n <= 2 * count.
 void estimated_entries(const table_params &params, int first, int n, double *out);
 inline constexpr double ESTIMATE_BOUND = 8e-9;
 
@@ -28,8 +29,8 @@ struct estimate_margins {
 inline constexpr estimate_margins ESTIMATE_MARGINS{4e-8, 4e-8};
 
 // Entries first .. first + n - 1 as they print: each the rounding of
-// table_entry, however it is reached. Needs 0 < n <= ENTRY_BLOCK and
-// first + n <= count. Only the tests pass other margins, to show that the
+// table_entry, however it is reached. Needs 0 < n <= ENTRY_BLOCK, 0 <= first
+// and first + n <= 2 * count. Only the tests pass other margins, to show that the
 // boundary corpus catches an estimate trusted too close to a boundary.
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins = ESTIMATE_MARGINS);

@@ -112,11 +112,14 @@ double narrow_to_double(bool negative, u64 sig, int exp) {
   return std::bit_cast<double>(sign | kept);
 }
 
-// i / count rounded to a 64-bit significand, as q * 2^exp; 0 < i < count.
+// i / count rounded to a 64-bit significand, as q * 2^exp; 0 < i < 2 * count.
 u64 quotient_64(int i, int count, int &exp) {
-  const auto divisor = static_cast<u64>(count);
-  int shift = static_cast<int>(std::bit_width(divisor) - std::bit_width(static_cast<u64>(i)));
-  u64 scaled = static_cast<u64>(i) << shift;
+  // i may be one bit longer than count (the second turn): then count is
+  // doubled instead of i shifted, and shift is -1.
+  const auto dividend = static_cast<u64>(i);
+  int shift = static_cast<int>(std::bit_width(static_cast<u64>(count)) - std::bit_width(dividend));
+  const u64 divisor = static_cast<u64>(count) << (shift < 0 ? 1 : 0);
+  u64 scaled = shift < 0 ? dividend : dividend << shift;
   if (scaled < divisor) {
     scaled <<= 1;
     ++shift;

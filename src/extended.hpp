@@ -4,7 +4,8 @@
 #pragma once
 
 // (i / count) * turn: the quotient rounded to 64 bits, the product rounded to
-// 64 bits, then to double. Needs 0 <= i < count <= 65535 and a finite turn.
+// 64 bits, then to double. Needs 0 <= i < 2 * count, count <= 32767 and a
+// finite turn.
 double extended_angle(int i, int count, double turn);
 
 // scale * s + offset: the product rounded to 64 bits, the sum rounded to 64

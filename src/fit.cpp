@@ -34,8 +34,8 @@ const value_form *first_holding(const forms_of_a_width &forms, value_range r, bo
 // or highest value at the form's end. Adding to the offset moves a value by
 // the same amount give or take one (halves round away from zero), so each
 // guess is checked with the values themselves.
-bool fitting_offset(const table_params &params, const forms_of_a_width &forms, value_range r,
-                    bool words, std::int16_t &offset) {
+bool fitting_offset(const table_params &params, table_span span, const forms_of_a_width &forms,
+                    value_range r, bool words, std::int16_t &offset) {
   if (r.high - r.low > widest_span(words)) return false;
   for (const value_form &f : forms) {
     if (f.directive.empty()) continue;
@@ -46,7 +46,7 @@ bool fitting_offset(const table_params &params, const forms_of_a_width &forms, v
         if (candidate < -32768 || candidate > 32767) continue;
         table_params moved = params;
         moved.offset = static_cast<std::int16_t>(candidate);
-        if (first_holding(forms, range_of(moved), words) != nullptr) {
+        if (first_holding(forms, range_of(moved, span), words) != nullptr) {
           offset = moved.offset;
           return true;
         }
@@ -58,16 +58,17 @@ bool fitting_offset(const table_params &params, const forms_of_a_width &forms, v
 
 } // namespace
 
-value_range range_of(const table_params &params) {
+value_range range_of(const table_params &params, table_span span) {
   value_range r{0, 0};
   printed_value block[ENTRY_BLOCK];
-  for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
-    const int n = std::min(ENTRY_BLOCK, params.count - first);
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
     printed_entries(params, first, n, block);
     for (int k = 0; k < n; ++k) {
       const auto magnitude = static_cast<std::int32_t>(block[k].magnitude);
       const std::int32_t v = block[k].negative ? -magnitude : magnitude;
-      if (first + k == 0) r = {v, v};
+      if (first + k == span.first) r = {v, v};
       r.low = std::min(r.low, v);
       r.high = std::max(r.high, v);
     }
@@ -75,15 +76,16 @@ value_range range_of(const table_params &params) {
   return r;
 }
 
-const value_form *form_for(const table_params &params, const syntax &s, bool words) {
+const value_form *form_for(const table_params &params, table_span span, const syntax &s,
+                           bool words) {
   const forms_of_a_width &forms = words ? s.words : s.bytes;
-  if (holds(forms[0], EVERY_VALUE) || params.count <= 0) return &forms[0];
-  return first_holding(forms, range_of(params), words);
+  if (holds(forms[0], EVERY_VALUE) || span.entries == 0) return &forms[0];
+  return first_holding(forms, range_of(params, span), words);
 }
 
-void explain_misfit(std::FILE *err, const char *name, const table_params &params, const syntax &s,
-                    bool words) {
-  const value_range r = range_of(params);
+void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
+                    const syntax &s, bool words) {
+  const value_range r = range_of(params, span);
   std::fprintf(err, "%s: the values run from %d to %d, which no %s directive of %.*s holds", name,
                static_cast<int>(r.low), static_cast<int>(r.high), words ? "word" : "byte",
                static_cast<int>(s.name.size()), s.name.data());
@@ -91,7 +93,7 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
     std::fprintf(err, " (%s keep values at most %d apart)", words ? "words" : "bytes",
                  static_cast<int>(widest_span(words)));
   std::int16_t offset = 0;
-  const bool offset_fits = fitting_offset(params, words ? s.words : s.bytes, r, words, offset);
+  const bool offset_fits = fitting_offset(params, span, words ? s.words : s.bytes, r, words, offset);
   const bool words_fit = !words && first_holding(s.words, r, true) != nullptr;
   if (offset_fits && words_fit)
     std::fprintf(err, "; an offset of %d fits, and so does --words", offset);

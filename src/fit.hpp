@@ -13,16 +13,22 @@ struct value_range {
   std::int32_t high;
 };
 
-// The lowest and highest whole number the table prints, "-0" as 0: one pass
-// over the entries. count must be positive.
-value_range range_of(const table_params &params);
+// The lowest and highest whole number the entries of span print, "-0" as 0:
+// one pass over them. The span must hold an entry.
+value_range range_of(const table_params &params, table_span span);
 
-// The form of the syntax, of the width asked for, that writes this table; or
-// nullptr when none holds all its values. Looks at the values only when the
-// first form leaves some out.
-const value_form *form_for(const table_params &params, const syntax &s, bool words);
+// The form of the syntax, of the width asked for, that writes the entries of
+// span; or nullptr when none holds all their values. Looks at the values only
+// when the first form leaves some out.
+const value_form *form_for(const table_params &params, table_span span, const syntax &s,
+                           bool words);
 
-// Says on err why no form holds the table: its range, what the syntax's forms
-// hold, and an offset or --words that would fit.
-void explain_misfit(std::FILE *err, const char *name, const table_params &params, const syntax &s,
-                    bool words);
+// The same for the whole turn.
+inline const value_form *form_for(const table_params &params, const syntax &s, bool words) {
+  return form_for(params, whole_turn(params), s, words);
+}
+
+// Says on err why no form holds the entries of span: their range, what the
+// syntax's forms hold, and an offset or --words that would fit.
+void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
+                    const syntax &s, bool words);

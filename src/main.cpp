@@ -66,9 +66,9 @@ int main(int argc, char **argv) {
     break;
   }
 
-  const value_form *form = form_for(call.params, *call.assembler, call.words);
+  const value_form *form = form_for(call.params, call.span, *call.assembler, call.words);
   if (form == nullptr) {
-    explain_misfit(stderr, shown(name), call.params, *call.assembler, call.words);
+    explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words);
     std::exit(EXIT_USAGE);
   }
   const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
@@ -79,7 +79,7 @@ int main(int argc, char **argv) {
   // The table is built in large blocks already; a second buffer would only copy it.
   std::setvbuf(out.stream, nullptr, _IONBF, 0);
   const char *file = out.stream != stdout ? call.output : nullptr;
-  if (!emit_table(call.params, format, out.stream)) {
+  if (!emit_table(call.params, call.span, format, out.stream)) {
     abandon_output(out);
     output_failed(name, file, errno);
   }

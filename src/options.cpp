@@ -25,7 +25,7 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-enum class option_kind { syntax, label, words, per_line, output, help, version };
+enum class option_kind { syntax, label, words, per_line, output, help, version, start, entries, comment };
 
 struct known_option {
   std::string_view name;
@@ -38,6 +38,8 @@ constexpr known_option OPTIONS[] = {
     {"words", false, option_kind::words},     {"per-line", true, option_kind::per_line},
     {"output", true, option_kind::output},    {"help", false, option_kind::help},
     {"version", false, option_kind::version},
+    {"start", true, option_kind::start},      {"entries", true, option_kind::entries},
+    {"comment", false, option_kind::comment},
 };
 
 const known_option *find_option(std::string_view name) {
@@ -81,6 +83,50 @@ int read_per_line(const char *text) {
   return *text == '\0' ? n : 0;
 }
 
+// A whole number up to SPAN_MAX in plain decimal digits; -1 for anything else.
+int read_span_number(const char *text) {
+  if (*text == '\0') return -1;
+  int n = 0;
+  for (; *text != '\0'; ++text) {
+    if (!is_digit(*text)) return -1;
+    n = n * 10 + (*text - '0');
+    if (n > SPAN_MAX) return -1;
+  }
+  return n;
+}
+
+void read_span_option(command_line &c, const known_option &o, const char *value) {
+  const bool start = o.kind == option_kind::start;
+  const int low = start ? 0 : 1, high = SPAN_MAX - 1 + low;
+  const int n = read_span_number(value);
+  c.spanned = true;
+  if (n < low || n > high) {
+    refuse(c, "--%s takes a whole number from %d to %d, not '%s'", o.name.data(), low, high,
+           shown(value).text);
+    return;
+  }
+  (start ? c.span.first : c.span.entries) = n;
+}
+
+// Once the count is known: the span lies within two turns of it. Entries not
+// asked for are a whole turn's worth.
+void check_span(command_line &c, bool entries_given) {
+  const int count = c.params.count;
+  if (!c.spanned) {
+    c.span = whole_turn(c.params);
+    return;
+  }
+  const char *option = entries_given ? "--entries" : "--start";
+  if (count < 0) {
+    refuse(c, "%s needs a count above 0, not %d", option, count);
+    return;
+  }
+  if (!entries_given) c.span.entries = count;
+  if (c.span.first + c.span.entries > 2 * count)
+    refuse(c, "%s: entries %d to %d pass the last of two turns of %d, entry %d", option,
+           c.span.first, c.span.first + c.span.entries - 1, count, 2 * count - 1);
+}
+
 void refuse_syntax(command_line &c, const char *value) {
   char names[128] = "";
   std::size_t used = 0;
@@ -118,6 +164,13 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::version:
     c.what = request::version;
+    break;
+  case option_kind::start:
+  case option_kind::entries:
+    read_span_option(c, o, value);
+    break;
+  case option_kind::comment:
+    c.comment = true;
     break;
   }
 }
@@ -171,7 +224,10 @@ command_line read_command_line(int argc, const char *const *argv) {
                  false,
                  VALUES_PER_LINE,
                  nullptr,
-                 {}};
+                 {},
+                 {0, 0},
+                 false,
+                 false};
   int k = 1;
   if (argc > 1 && is_option(argv[1])) {
     for (; k < argc && c.what == request::table; ++k) {
@@ -202,6 +258,10 @@ command_line read_command_line(int argc, const char *const *argv) {
   }
   for (int n = 0; n < numbers; ++n)
     *fields[n] = atoi16(argv[k + n]);
-  if (c.params.maxsine == 0 || c.params.count == 0) c.what = request::usage;
+  if (c.params.maxsine == 0 || c.params.count == 0) {
+    c.what = request::usage;
+    return c;
+  }
+  check_span(c, c.span.entries != 0); // --entries 0 is refused as it is read
   return c;
 }

@@ -25,9 +25,15 @@ struct command_line {
   int per_line;
   const char *output; // --output FILE; nullptr or "-" for standard output
   char problem[256];  // for bad_option: what was wrong, without the program's name
+  table_span span;    // --start and --entries, or the whole turn
+  bool spanned;       // --start or --entries given
+  bool comment;       // --comment: a first line saying how the table was made
 };
 
 command_line read_command_line(int argc, const char *const *argv);
+
+// The widest span there is: two turns of the largest count.
+inline constexpr int SPAN_MAX = 2 * 32767;
 
 // Whether text can be a label: a letter, '_' or '.' first, then letters,
 // digits, '_' and '.', at most LABEL_MAX characters; no leading '.' where the

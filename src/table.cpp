@@ -69,15 +69,16 @@ namespace {
 // The table's lines; with WRAPS, negative values go inside the form's
 // operator. A template so that tables without one test nothing per value.
 template <bool WRAPS>
-bool emit_lines(const table_params &params, const table_format &format, std::FILE *out,
-                char *buffer, char *end) {
+bool emit_lines(const table_params &params, table_span span, const table_format &format,
+                std::FILE *out, char *buffer, char *end) {
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
   const line_opening opening = opening_of(format.form);
   // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
-  for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
-    const int n = std::min(ENTRY_BLOCK, params.count - first);
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
     printed_entries(params, first, n, block);
     for (int k = 0; k < n; ++k) {
       if (column == 0) {
@@ -105,10 +106,12 @@ bool emit_lines(const table_params &params, const table_format &format, std::FIL
 
 } // namespace
 
-bool emit_table(const table_params &params, const table_format &format, std::FILE *out) {
+bool emit_table(const table_params &params, table_span span, const table_format &format,
+                std::FILE *out) {
   char buffer[BUFFER_SIZE];
   char *end = put(put(buffer, format.label), format.label_end);
-  if (format.label_own_line || (params.count <= 0 && format.lone_label_ends_line)) *end++ = '\n';
-  if (format.form.negative_open.empty()) return emit_lines<false>(params, format, out, buffer, end);
-  return emit_lines<true>(params, format, out, buffer, end);
+  if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
+  if (format.form.negative_open.empty())
+    return emit_lines<false>(params, span, format, out, buffer, end);
+  return emit_lines<true>(params, span, format, out, buffer, end);
 }

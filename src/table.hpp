@@ -29,6 +29,12 @@ table_format format_of(const syntax &s, std::string_view label, const value_form
 // Today's table: sine, fcb, eight a line.
 table_format default_format();
 
-// Writes the whole table to out; maxsine and count must not be zero. Returns
-// false as soon as a write fails, with errno set by it.
-bool emit_table(const table_params &params, const table_format &format, std::FILE *out);
+// Writes the table of the entries of span to out; maxsine and count must not
+// be zero. Returns false as soon as a write fails, with errno set by it.
+bool emit_table(const table_params &params, table_span span, const table_format &format,
+                std::FILE *out);
+
+// The same for the whole turn.
+inline bool emit_table(const table_params &params, const table_format &format, std::FILE *out) {
+  return emit_table(params, whole_turn(params), format, out);
+}

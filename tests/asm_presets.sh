@@ -62,8 +62,12 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
+  # The same entries from the default syntax: the span's options, if any.
+  span=$(printf '%s\n' "$options" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
+  span="$span $(printf '%s\n' "$options" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
+  [ "$span" = " " ] || span="$span --"
   # shellcheck disable=SC2086
-  if ! tool $numbers >"$work/default.asm" 2>"$work/err"; then
+  if ! tool $span $numbers >"$work/default.asm" 2>"$work/err"; then
     printf 'FAIL %s: the default table failed: %s\n' "$label" "$(cat "$work/err")"
     failures=$((failures + 1))
     return
@@ -120,6 +124,13 @@ done <<'CASES'
 --words|32767 64 32767
 --words --per-line 4|-20000 256 -10000
 --words --per-line 64|-30000 256 -20000
+--entries 65|127 256 128
+--start 64 --entries 65|127 256 128
+--entries 257|-56 256
+--entries 320 --per-line 16|-56 256
+--start 7 --entries 5|1 8
+--start 300 --entries 200 --words|32767 256 0
+--entries 3|200 8 50
 CASES
 
 if [ "$syntax" != default ]; then

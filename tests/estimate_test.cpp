@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "corpus_cases.hpp"
 #include "entries.hpp"
 #include "render.hpp"
+#include "scratch.hpp"
 #include "table_text.hpp"
 
 namespace {
 
-// Every entry of large tables, with the scales and offsets at their ends.
+// Every entry of both turns of large tables, with the scales and offsets at
+// their ends.
 TEST(Estimate, StaysFarInsideItsBound) {
   const std::vector<table_params> tables = {
       {32767, 32767, 128},    {-32768, 32767, -32768}, {-32768, 32000, 32767},
@@ -27,8 +30,10 @@ TEST(Estimate, StaysFarInsideItsBound) {
   double largest = 0;
   for (const auto &params : tables) {
     double estimate[ENTRY_BLOCK];
-    for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
-      const int n = std::min(ENTRY_BLOCK, params.count - first);
+    // Both turns, in blocks that start off the table's own block boundaries.
+    const int last = 2 * params.count;
+    for (int first = params.count % 97; first < last; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, last - first);
       estimated_entries(params, first, n, estimate);
       for (int k = 0; k < n; ++k)
         largest = std::max(largest, std::fabs(estimate[k] - table_entry(params, first + k)));
@@ -42,23 +47,19 @@ TEST(Estimate, StaysFarInsideItsBound) {
 
 struct corpus_table {
   table_params params;
+  table_span span;
   std::vector<std::string> values; // as the model wrote them
 };
 
 std::vector<corpus_table> read_corpus() {
-  std::ifstream cases(SINETAB_CORPUS_DIR "/cases.txt");
   std::vector<corpus_table> tables;
-  for (std::string line; std::getline(cases, line);) {
-    std::istringstream words(line.substr(0, line.find('#')));
-    int maxsine = 0, count = 0, offset = 0;
-    if (!(words >> maxsine >> count >> offset) || count <= 0) continue;
-    std::ifstream file(SINETAB_CORPUS_DIR "/" + std::to_string(maxsine) + "_" +
-                       std::to_string(count) + "_" + std::to_string(offset) + ".txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    tables.push_back({{static_cast<std::int16_t>(maxsine), static_cast<std::int16_t>(count),
-                       static_cast<std::int16_t>(offset)},
-                      values_of(text.str())});
+  for (const corpus_case &c : read_corpus_cases()) {
+    const table_params params{static_cast<std::int16_t>(std::stoi(c.maxsine)),
+                              static_cast<std::int16_t>(std::stoi(c.count)),
+                              static_cast<std::int16_t>(std::stoi(c.offset))};
+    if (params.count <= 0) continue;
+    const table_span span{c.start, c.entries >= 0 ? c.entries : params.count};
+    tables.push_back({params, span, values_of(read_file(corpus_file(c)))});
   }
   return tables;
 }
@@ -68,14 +69,16 @@ int wrong_tables(const std::vector<corpus_table> &corpus, estimate_margins margi
   int wrong = 0;
   for (const auto &table : corpus) {
     const table_params &params = table.params;
-    bool same = static_cast<int>(table.values.size()) == params.count;
+    const int last = table.span.first + table.span.entries;
+    bool same = static_cast<int>(table.values.size()) == table.span.entries;
     printed_value block[ENTRY_BLOCK];
-    for (int first = 0; same && first < params.count; first += ENTRY_BLOCK) {
-      const int n = std::min(ENTRY_BLOCK, params.count - first);
+    for (int first = table.span.first; same && first < last; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, last - first);
       printed_entries(params, first, n, block, margins);
       for (int k = 0; k < n; ++k) {
         char text[RENDERED_MAX];
-        const std::string &expected = table.values.at(static_cast<std::size_t>(first) + k);
+        const std::string &expected =
+            table.values.at(static_cast<std::size_t>(first - table.span.first + k));
         same = same && std::string(text, render_printed(text, block[k])) == expected;
       }
     }

@@ -26,11 +26,19 @@ TEST(ExtendedAngle, ExactCases) {
   EXPECT_EQ(extended_angle(1, 2, FULL_TURN), FULL_TURN / 2);
   EXPECT_EQ(extended_angle(64, 256, FULL_TURN), FULL_TURN / 4);
   EXPECT_EQ(extended_angle(3, 4, FULL_TURN), 0x1.2d97b7414a4d2p+2); // 3/4 of the turn: one rounding
+  // The second turn: entry count is the turn itself, not a return to 0.
+  EXPECT_EQ(extended_angle(256, 256, FULL_TURN), FULL_TURN);
+  EXPECT_EQ(extended_angle(32767, 32767, FULL_TURN), FULL_TURN);
+  EXPECT_EQ(extended_angle(3, 2, FULL_TURN), 0x1.2d97b7414a4d2p+3);
 }
 
 TEST(ExtendedAngle, RoundsEachStepAt64BitsThenOnceToDouble) {
   // A quotient and product in plain double give 0x1.41b2e59af9ebfp+0.
   EXPECT_EQ(extended_angle(1, 5, FULL_TURN), 0x1.41b2e59af9ebep+0);
+  // Past the turn, where i is a bit longer than count: ...ebfp+3 in plain double.
+  EXPECT_EQ(extended_angle(8, 5, FULL_TURN), 0x1.41b2e59af9ebep+3);
+  EXPECT_EQ(extended_angle(511, 256, FULL_TURN), 0x1.91568f32378abp+3);
+  EXPECT_EQ(extended_angle(65533, 32767, FULL_TURN), 0x1.921e0cdef51fap+3);
   // Rounding the exact product once gives 0x1.969260c4013d0p+1 and
   // 0x1.a695e7190772ep+1.
   EXPECT_EQ(extended_angle(457, 904, FULL_TURN), 0x1.969260c4013cfp+1);
@@ -79,6 +87,7 @@ unsigned worker_count() {
   return std::max(2U, std::thread::hardware_concurrency());
 }
 
+// Both turns that --start and --entries reach.
 TEST(ExtendedAgainstX87, EveryAngleOfEveryTable) {
   constexpr int MAX_COUNT = 32767;
   std::atomic<long> differences{0};
@@ -89,7 +98,7 @@ TEST(ExtendedAgainstX87, EveryAngleOfEveryTable) {
     workers.emplace_back([&, w] {
       long local = 0;
       for (int count = MAX_COUNT - static_cast<int>(w); count >= 1; count -= static_cast<int>(n)) {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < 2 * count; ++i) {
           if (extended_angle(i, count, FULL_TURN) != x87_angle(i, count, FULL_TURN)) {
             if (local++ == 0) {
               first_count = count;

@@ -161,6 +161,76 @@ TEST(Syntaxes, RefuseATableNoDirectiveHolds) {
   }
 }
 
+// Spans of 127 8 128 (128,218,255,218,128,38,1,38 a turn) and of 1 8
+// (0,1,1,1,0,-1,-1,-1): entry count is 1 * sin(6.28318), just below zero,
+// and past it the second turn lies a few millionths of a radian behind the
+// first, far from any rounding boundary of these tables.
+TEST(Spans, WriteTheEntriesAskedFor) {
+  expect_tables({
+      {{"--start", "2", "--entries", "4", "127", "8", "128"}, "sine\tfcb\t255,218,128,38\n"},
+      {{"--start=6", "--entries=4", "127", "8", "128"}, "sine\tfcb\t1,38,128,218\n"},
+      {{"--start", "8", "127", "8", "128"}, "sine\tfcb\t128,218,255,218,128,38,1,38\n"},
+      {{"--start", "15", "--entries", "1", "127", "8", "128"}, "sine\tfcb\t38\n"},
+      {{"--entries", "16", "--per-line", "16", "127", "8", "128"},
+       "sine\tfcb\t128,218,255,218,128,38,1,38,128,218,255,218,128,38,1,38\n"},
+      {{"--entries", "9", "1", "8"}, "sine\tfcb\t0,1,1,1,0,-1,-1,-1\n\tfcb\t-0\n"}, // the guard entry
+      {{"--entries", "3", "--per-line", "2", "--words", "1", "8"}, "sine\tfdb\t0,1\n\tfdb\t1\n"},
+      {{"--start", "0", "--entries", "8", "127", "8", "128"},
+       "sine\tfcb\t128,218,255,218,128,38,1,38\n"},
+  });
+}
+
+// The range check covers the entries written: 200 8 50 runs from -150 to
+// 250, which no byte holds, but its quarter wave (50,191,250) fits.
+TEST(Spans, TheRangeCheckCoversTheEntriesWritten) {
+  expect_tables({{{"--syntax", "nasm", "--entries", "3", "200", "8", "50"}, "sine:\tdb\t50,191,250\n"}});
+  const run_result whole = run_sinetab({"--syntax", "nasm", "200", "8", "50"});
+  EXPECT_EQ(whole.status, 1);
+  const run_result part = run_sinetab({"--syntax", "ca65", "--start", "1", "--entries", "3", "127", "8", "200"});
+  EXPECT_EQ(part.out, "");
+  EXPECT_EQ(part.err.rfind(sinetab_path() + ": the values run from 290 to 327, which no byte", 0), 0U)
+      << part.err;
+  EXPECT_EQ(part.status, 1);
+}
+
+TEST(Spans, StayWithinTwoTurns) {
+  struct refused {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const refused cases[] = {
+      {{"--start", "-1"}, "--start takes a whole number from 0 to 65533, not '-1'"},
+      {{"--start", "1x"}, "--start takes a whole number from 0 to 65533, not '1x'"},
+      {{"--start="}, "--start takes a whole number from 0 to 65533, not ''"},
+      {{"--start", "65534"}, "--start takes a whole number from 0 to 65533, not '65534'"},
+      {{"--entries", "0"}, "--entries takes a whole number from 1 to 65534, not '0'"},
+      {{"--entries", "65535"}, "--entries takes a whole number from 1 to 65534, not '65535'"},
+      {{"--entries", "+5"}, "--entries takes a whole number from 1 to 65534, not '+5'"},
+      {{"--start", "257"}, "--start: entries 257 to 512 pass the last of two turns of 256, entry 511"},
+      {{"--start", "1", "--entries", "512"},
+       "--entries: entries 1 to 512 pass the last of two turns of 256, entry 511"},
+      {{"--entries", "17", "1", "8"}, "--entries: entries 0 to 16 pass the last of two turns of 8, entry 15"},
+      {{"--entries", "4", "56", "-3"}, "--entries needs a count above 0, not -3"},
+      {{"--start", "0", "56", "-3"}, "--start needs a count above 0, not -3"},
+  };
+  const std::string usage_line = text_lines(usage_text());
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(sinetab_path() + ": " + c.problem + "\n") + usage_line);
+    EXPECT_EQ(r.status, 1);
+  }
+  // The last entries there are.
+  for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+           {"--start", "256"}, {"--start", "511", "--entries", "1"}, {"--entries", "512"},
+           {"--start", "65532", "--entries", "2", "1", "32767"}}) {
+    const run_result r = run_sinetab(args);
+    EXPECT_EQ(r.status, 0) << args[1] << " " << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {
   for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
            {"--words", "0"}, {"--words", "56", "0"}, {"--words", "1", "2", "3", "4"}}) {

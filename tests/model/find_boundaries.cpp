@@ -2,7 +2,11 @@
 // a plain-double angle, a plain-double or fused value, printf's "%.0f", or
 // skipping the 16-digit step would print something else than the definition;
 // or, with "zero", entries within 3e-11 of zero, where the sign that decides
-// between "0" and "-0" hangs on the roundings.
+// between "0" and "-0" hangs on the roundings. With "past", the entries of
+// the second turn, count to 2 * count - 1, which --start and --entries reach;
+// with "ends", only the entries that end the spans of the usual recipes:
+// count/4 (a quarter wave's last, a cosine's first), count/2, 3count/4,
+// count (the guard entry), 5count/4 - 1 (a sine-and-cosine table's last).
 // Test-only and x86-only: the definition's steps are done literally in the
 // x87 format (long double, stored after every step), rendered from "%.15e"
 // digits. It prints candidates; their expected tables are then written by
@@ -10,9 +14,10 @@
 //
 // build: the test build makes tests/find_boundaries (x86); for the long search,
 //   g++ -O3 -march=native -std=c++20 -pthread find_boundaries.cpp -o find_boundaries
-// usage: find_boundaries MAX_COUNT [zero] (the corpus came from 12000, then 32767
-//   stopped early); a full run to 32767 takes about two hours on 15 cores, the
-//   zero search to 32767 under a minute
+// usage: find_boundaries MAX_COUNT [zero] [past|ends] (the corpus came from 12000,
+//   then 32767 stopped early; the second turn's cases from 3000 down, stopped
+//   early); a full run to 32767 takes about two hours on 15 cores, the zero
+//   search to 32767 under a minute
 
 #include <algorithm>
 #include <array>
@@ -128,9 +133,14 @@ void search_zero(int c, int i, double s, std::mutex &lock) {
 // offsets whose entry prints differently under one of the alternatives,
 // the first for each kind of difference.
 int main(int argc, char **argv) {
-  if (argc != 2 && (argc != 3 || std::string(argv[2]) != "zero")) return 2;
+  if (argc < 2) return 2;
   const int max_count = std::atoi(argv[1]);
-  const bool zero = argc == 3;
+  bool zero = false, past = false, ends = false;
+  for (int k = 2; k < argc; ++k) {
+    const std::string word = argv[k];
+    if (word != "zero" && word != "past" && word != "ends") return 2;
+    (word == "zero" ? zero : word == "past" ? past : ends) = true;
+  }
   constexpr double NEAR = 4e-11;
   std::mutex lock;
   std::atomic<int> next_count{max_count};
@@ -140,7 +150,17 @@ int main(int argc, char **argv) {
     workers.emplace_back([&] {
       std::vector<double> near;
       for (int c; (c = next_count--) >= 1;) {
-        for (int i = 1; i < c; ++i) {
+        // The first turn from entry 1 (entry 0 is the offset itself), the
+        // second, or the recipes' ends.
+        std::vector<int> entries;
+        if (ends) {
+          for (const int i : {c / 4, c / 2, 3 * c / 4, c, 5 * c / 4 - 1})
+            if (i >= 1 && (entries.empty() || i != entries.back())) entries.push_back(i);
+        } else {
+          for (int i = past ? c : 1; i < (past ? 2 * c : c); ++i)
+            entries.push_back(i);
+        }
+        for (const int i : entries) {
           const double s = std::sin(x87_angle(i, c, TURN));
           if (zero) {
             search_zero(c, i, s, lock);

@@ -10,9 +10,12 @@ product narrowed to double; the product and the sum at a 64-bit
 significand, then the sum narrowed to double; all to nearest, ties to even.
 The value is then written from its exact decimal expansion: rounded to 16
 significant digits, then to a whole number with halves away from zero.
-It shares no code with the program.
+It shares no code with the program. Entry i is the formula's for any i,
+the second turn (count <= i < 2 * count) included.
 
-usage: sinetab_model.py maxsine count offset   (writes the table to stdout)
+usage: sinetab_model.py [--start I] [--entries K] maxsine count offset
+  (writes the table of entries I .. I + K - 1 to stdout; by default the
+  whole turn, 0 .. count - 1)
 """
 import decimal
 import math
@@ -71,14 +74,25 @@ def entry(maxsine, count, offset, i):
     return render(value(maxsine, math.sin(angle(i, count)), offset))
 
 
-def table(maxsine, count, offset):
+def table(maxsine, count, offset, start=0, entries=None):
+    if entries is None:
+        entries = max(count, 0)
+    indices = list(range(start, start + entries))
     out = ["sine"]
-    for start in range(0, max(count, 0), 8):
-        line = [entry(maxsine, count, offset, i) for i in range(start, min(start + 8, count))]
+    for at in range(0, entries, 8):
+        line = [entry(maxsine, count, offset, i) for i in indices[at:at + 8]]
         out.append("\tfcb\t" + ",".join(line) + "\n")
     return "".join(out)
 
 
+def main(args):
+    span = {"--start": 0, "--entries": None}
+    while args and args[0] in span:
+        span[args[0]] = int(args[1])
+        args = args[2:]
+    m, c, o = (int(a) for a in args)
+    sys.stdout.write(table(m, c, o, span["--start"], span["--entries"]))
+
+
 if __name__ == "__main__":
-    m, c, o = (int(a) for a in sys.argv[1:4])
-    sys.stdout.write(table(m, c, o))
+    main(sys.argv[1:])
