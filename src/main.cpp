@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "comment.hpp"
 #include "fit.hpp"
 #include "help.hpp"
 #include "options.hpp"
@@ -71,7 +72,9 @@ int main(int argc, char **argv) {
     explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words);
     std::exit(EXIT_USAGE);
   }
-  const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  const comment_line comment = call_comment(*call.assembler, argc, argv);
+  if (call.comment) format.heading = comment.view();
 
   // Opened only now that the call is known to be good: a bad call creates nothing.
   output_file out;

@@ -127,6 +127,13 @@ void check_span(command_line &c, bool entries_given) {
            c.span.first, c.span.first + c.span.entries - 1, count, 2 * count - 1);
 }
 
+// --comment needs a comment form in the syntax.
+void check_comment(command_line &c) {
+  const syntax &s = *c.assembler;
+  if (c.what == request::table && c.comment && s.comment_open.empty())
+    refuse(c, "--comment: %.*s has no comments", static_cast<int>(s.name.size()), s.name.data());
+}
+
 void refuse_syntax(command_line &c, const char *value) {
   char names[128] = "";
   std::size_t used = 0;
@@ -205,6 +212,12 @@ int read_option(command_line &c, int argc, const char *const *argv, int k) {
 
 } // namespace
 
+bool takes_next_value(const char *arg) {
+  if (!is_option(arg) || std::strchr(arg, '=') != nullptr) return false;
+  const known_option *o = find_option(arg + 2);
+  return o != nullptr && o->takes_value;
+}
+
 bool is_label(const char *text, const syntax &s) {
   const auto is_dot = [&](char c, bool first) {
     return c == '.' && (s.dots == label_dots::anywhere || (!first && s.dots == label_dots::inside));
@@ -263,5 +276,6 @@ command_line read_command_line(int argc, const char *const *argv) {
     return c;
   }
   check_span(c, c.span.entries != 0); // --entries 0 is refused as it is read
+  check_comment(c);
   return c;
 }

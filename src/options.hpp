@@ -32,6 +32,9 @@ struct command_line {
 
 command_line read_command_line(int argc, const char *const *argv);
 
+// Whether arg is an option that takes its value from the next argument.
+bool takes_next_value(const char *arg);
+
 // The widest span there is: two turns of the largest count.
 inline constexpr int SPAN_MAX = 2 * 32767;
 

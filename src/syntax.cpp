@@ -24,9 +24,12 @@ constexpr value_form wrapped(std::string_view directive, std::int32_t high, std:
 // NASM and sdas keep the low bits of almost anything), the table still keeps
 // to them, so that a value is never taken modulo 256 where no one asked.
 constexpr syntax SYNTAXES[] = {
-    // No range check: today's table, whatever its values.
+    // No range check: today's table, whatever its values. A '*' that opens a
+    // line opens a comment for every Motorola assembler.
     {"default",
      "Motorola 6800, 6809, 68HC11; GNU as for 68HC11 with -M",
+     "",
+     "* ",
      "",
      false,
      false,
@@ -37,6 +40,8 @@ constexpr syntax SYNTAXES[] = {
     {"ca65",
      "ca65 (6502, 65816)",
      ":",
+     "; ",
+     "",
      false,
      true,
      label_dots::nowhere,
@@ -46,6 +51,8 @@ constexpr syntax SYNTAXES[] = {
     {"acme",
      "ACME (6502, 65816)",
      "",
+     "; ",
+     "",
      false,
      true,
      label_dots::nowhere,
@@ -54,6 +61,8 @@ constexpr syntax SYNTAXES[] = {
     // .byte and .word are unsigned, .char and .sint signed.
     {"64tass",
      "64tass (6502, 65816)",
+     "",
+     "; ",
      "",
      false,
      true,
@@ -68,6 +77,8 @@ constexpr syntax SYNTAXES[] = {
     {"dasm",
      "DASM (6502, 6803, 68HC11 and more)",
      "",
+     "; ",
+     "",
      true,
      true,
      label_dots::inside,
@@ -77,6 +88,8 @@ constexpr syntax SYNTAXES[] = {
     {"z80",
      "z80asm and Pasmo (Z80)",
      ":",
+     "; ",
+     "",
      false,
      true,
      label_dots::inside,
@@ -86,6 +99,8 @@ constexpr syntax SYNTAXES[] = {
     {"nasm",
      "NASM (x86)",
      ":",
+     "; ",
+     "",
      false,
      true,
      label_dots::inside,
@@ -94,16 +109,21 @@ constexpr syntax SYNTAXES[] = {
     {"avra",
      "avra (AVR)",
      ":",
+     "; ",
+     "",
      false,
      true,
      label_dots::nowhere,
      {plain(".db", -128, 255), wrapped(".db", 255, "low(", ")")},
      {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")}},
     // .2byte is two bytes on every target, in the target's byte order; .word
-    // is not. A file must end with a line end.
+    // is not. A file must end with a line end. The line comment character
+    // differs between targets ('#', ';', '@', '|'), a C comment does not.
     {"gas",
      "GNU as (any target)",
      ":",
+     "/* ",
+     " */",
      false,
      true,
      label_dots::anywhere,
@@ -113,6 +133,8 @@ constexpr syntax SYNTAXES[] = {
     {"sdas",
      "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)",
      ":",
+     "; ",
+     "",
      false,
      true,
      label_dots::anywhere,

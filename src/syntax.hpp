@@ -31,6 +31,10 @@ struct syntax {
   std::string_view name;
   std::string_view assembler; // who reads it, as --help lists it
   std::string_view label_end; // ":" where the assembler needs one
+  // A comment of one line is comment_open, its text, comment_close; no
+  // comment_open: the syntax has no comments.
+  std::string_view comment_open;
+  std::string_view comment_close;
   bool label_own_line;        // the label alone on the first line, so that lines stay short
   bool lone_label_ends_line;  // a table of no entries still ends its line
   label_dots dots;

@@ -109,7 +109,7 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
 bool emit_table(const table_params &params, table_span span, const table_format &format,
                 std::FILE *out) {
   char buffer[BUFFER_SIZE];
-  char *end = put(put(buffer, format.label), format.label_end);
+  char *end = put(put(put(buffer, format.heading), format.label), format.label_end);
   if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
   if (format.form.negative_open.empty())
     return emit_lines<false>(params, span, format, out, buffer, end);

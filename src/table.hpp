@@ -20,6 +20,7 @@ struct table_format {
   bool lone_label_ends_line;
   value_form form;
   int per_line; // 1 to PER_LINE_MAX
+  std::string_view heading{}; // a first line, its end included (--comment), or none
 };
 
 // The format of a syntax, with its label and the form chosen for the values.

@@ -7,10 +7,13 @@
 # `assemble DIR LOG`, which assembles DIR/table.asm in that fresh folder,
 # leaves the table's raw bytes in DIR/out.bin, writes what the assembler said
 # to LOG and fails where it failed; it may define `fits TABLE` for an
-# assembler with a rule of its own for line lengths.
+# assembler with a rule of its own for line lengths. The --comment cases hold
+# text an assembler might read as more than a comment (a backslash at the
+# line end, "/*", "*/", quotes, a NASM directive), and a call that is cut.
 # usage: asm_presets.sh SINETAB NAME   (SINETAB_EMULATOR may prefix SINETAB)
 # Exits 77, counted as skipped, when the assembler is missing, unless CI is set.
 set -eu
+set -f # the cases' numbers hold '*'
 sinetab=$1 syntax=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck disable=SC1090
@@ -131,6 +134,12 @@ done <<'CASES'
 --start 7 --entries 5|1 8
 --start 300 --entries 200 --words|32767 256 0
 --entries 3|200 8 50
+--comment|127 256 128
+--comment --start 64 --entries 64 --label cosine --output -|127 256 128
+--comment|56 8 0*/x\
+--comment --per-line 2|1 8/*x 0\
+--comment --words|1000 16 0"';%define;{x}$(y)`z`#@!
+--comment --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4|56 8
 CASES
 
 if [ "$syntax" != default ]; then

@@ -231,6 +231,38 @@ TEST(Spans, StayWithinTwoTurns) {
   }
 }
 
+// The first line says how the table was made, in the syntax's comment form,
+// without the --comment itself; a call is shown as a shell reads it back.
+TEST(Comment, SaysHowTheTableWasMade) {
+  const std::string v = "sinetab " SINETAB_VERSION;
+  expect_tables({
+      {{"--syntax", "ca65", "--comment", "--entries", "3", "127", "8", "128"},
+       "; " + v + " --syntax ca65 --entries 3 127 8 128\nsine:\t.byte\t128,218,255\n"},
+      {{"--comment", "--entries=2", "1", "8"}, "* " + v + " --entries=2 1 8\nsine\tfcb\t0,1\n"},
+      {{"--comment", "--syntax", "gas", "--", "-56", "-3"}, "/* " + v + " --syntax gas -- -56 -3 */\nsine:\n"},
+      {{"--comment", "--syntax=dasm", "5", "1", "-3"}, "; " + v + " --syntax=dasm 5 1 -3\nsine\n\tdc.b\t-3\n"},
+      // Arguments a shell or an assembler would read otherwise: quoted, and
+      // with '?' for control characters, backslashes, quotes, and the '*'
+      // that would end a C comment.
+      {{"--comment", "--", "1", "1", "0 a\tb\\c'd*/e"}, "* " + v + " -- 1 1 '0 a?b?c?d?/e'\nsine\tfcb\t0\n"},
+      {{"--comment", "--", "1", "1", ""}, "* " + v + " -- 1 1 ''\nsine\tfcb\t0\n"},
+      {{"--comment", "--", "1", "1", "0/*\x80"}, "* " + v + " -- 1 1 '0/?" "?'\nsine\tfcb\t0\n"},
+      // A value is never taken for the option, an option after "--" is a number.
+      {{"--comment", "--label", "comment", "--comment", "1", "1"}, "* " + v + " --label comment 1 1\ncomment\tfcb\t0\n"},
+  });
+  // A call too long for one line is cut short, within 240 bytes.
+  std::vector<std::string> args{"--comment"};
+  for (int k = 0; k < 100; ++k)
+    args.insert(args.end(), {"--per-line", "1"});
+  args.insert(args.end(), {"1", "1"});
+  const run_result r = run_sinetab(args);
+  const std::string first = lines_of(r.out).at(0);
+  EXPECT_EQ(first.rfind("* " + v + " --per-line 1 --per-line 1", 0), 0U) << first;
+  EXPECT_TRUE(first.ends_with(" ...") || first.ends_with(" ...\r")) << first;
+  EXPECT_LE(first.size() + 1, 240U);
+  EXPECT_TRUE(r.out.ends_with("sine\tfcb\t0\n") || r.out.ends_with("sine\tfcb\t0\r\n"));
+}
+
 TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {
   for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
            {"--words", "0"}, {"--words", "56", "0"}, {"--words", "1", "2", "3", "4"}}) {

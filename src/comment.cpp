@@ -1,0 +1,90 @@
+#include "comment.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "options.hpp"
+
+namespace {
+
+constexpr std::string_view CUT = " ...";
+
+// "--" and a lowercase letter, as options begin.
+bool is_option_text(std::string_view arg) {
+  return arg.size() > 2 && arg.starts_with("--") && arg[2] >= 'a' && arg[2] <= 'z';
+}
+
+// Characters a shell reads as they stand in a word.
+bool plain_in_shell(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::strchr("_-.,/=+:@%^", c) != nullptr;
+}
+
+bool needs_quotes(std::string_view arg) {
+  return arg.empty() || !std::all_of(arg.begin(), arg.end(), plain_in_shell);
+}
+
+// What may stand in a comment: printable ASCII but for the backslash and
+// the quote that would end the argument's quotes.
+bool shown_as_is(char c) {
+  return c >= 0x20 && c < 0x7f && c != '\\' && c != '\'';
+}
+
+// The text being built; what would not fit before the line's close is left out.
+struct line_builder {
+  char *at;
+  char *end;
+  bool full;
+
+  void put(char c) {
+    if (at == end)
+      full = true;
+    else
+      *at++ = c;
+  }
+  void put(std::string_view text) {
+    for (const char c : text)
+      put(c);
+  }
+};
+
+void put_argument(line_builder &b, std::string_view arg) {
+  const bool quoted = needs_quotes(arg);
+  if (quoted) b.put('\'');
+  for (std::size_t k = 0; k < arg.size(); ++k) {
+    const char c = arg[k];
+    const bool comment_mark =
+        c == '*' && ((k > 0 && arg[k - 1] == '/') || (k + 1 < arg.size() && arg[k + 1] == '/'));
+    b.put(shown_as_is(c) && !comment_mark ? c : '?');
+  }
+  if (quoted) b.put('\'');
+}
+
+} // namespace
+
+comment_line call_comment(const syntax &s, int argc, const char *const *argv) {
+  comment_line line{};
+  const std::size_t tail = CUT.size() + s.comment_close.size() + 1; // and the line end
+  line_builder b{line.text, line.text + COMMENT_MAX - tail, false};
+  b.put(s.comment_open);
+  b.put("sinetab " SINETAB_VERSION);
+  // The options run, as they are read, up to "--" or the first other argument.
+  bool options = true;
+  for (int k = 1; k < argc && !b.full; ++k) {
+    const std::string_view arg = argv[k];
+    options = options && is_option_text(arg);
+    if (options && arg == "--comment") continue;
+    b.put(' ');
+    put_argument(b, arg);
+    if (options && takes_next_value(argv[k]) && k + 1 < argc) {
+      b.put(' ');
+      put_argument(b, argv[++k]); // a value, which is no option
+    }
+  }
+  char *end = b.at;
+  if (b.full) end = std::copy(CUT.begin(), CUT.end(), end);
+  end = std::copy(s.comment_close.begin(), s.comment_close.end(), end);
+  *end++ = '\n';
+  line.size = static_cast<std::size_t>(end - line.text);
+  return line;
+}
