@@ -93,7 +93,8 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
     std::fprintf(err, " (%s keep values at most %d apart)", words ? "words" : "bytes",
                  static_cast<int>(widest_span(words)));
   std::int16_t offset = 0;
-  const bool offset_fits = fitting_offset(params, span, words ? s.words : s.bytes, r, words, offset);
+  const bool offset_fits =
+      fitting_offset(params, span, words ? s.words : s.bytes, r, words, offset);
   const bool words_fit = !words && first_holding(s.words, r, true) != nullptr;
   if (offset_fits && words_fit)
     std::fprintf(err, "; an offset of %d fits, and so does --words", offset);

@@ -25,7 +25,18 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-enum class option_kind { syntax, label, words, per_line, output, help, version, start, entries, comment };
+enum class option_kind {
+  syntax,
+  label,
+  words,
+  per_line,
+  output,
+  help,
+  version,
+  start,
+  entries,
+  comment
+};
 
 struct known_option {
   std::string_view name;
@@ -37,9 +48,8 @@ constexpr known_option OPTIONS[] = {
     {"syntax", true, option_kind::syntax},    {"label", true, option_kind::label},
     {"words", false, option_kind::words},     {"per-line", true, option_kind::per_line},
     {"output", true, option_kind::output},    {"help", false, option_kind::help},
-    {"version", false, option_kind::version},
-    {"start", true, option_kind::start},      {"entries", true, option_kind::entries},
-    {"comment", false, option_kind::comment},
+    {"version", false, option_kind::version}, {"start", true, option_kind::start},
+    {"entries", true, option_kind::entries},  {"comment", false, option_kind::comment},
 };
 
 const known_option *find_option(std::string_view name) {

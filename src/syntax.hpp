@@ -35,8 +35,8 @@ struct syntax {
   // comment_open: the syntax has no comments.
   std::string_view comment_open;
   std::string_view comment_close;
-  bool label_own_line;        // the label alone on the first line, so that lines stay short
-  bool lone_label_ends_line;  // a table of no entries still ends its line
+  bool label_own_line;       // the label alone on the first line, so that lines stay short
+  bool lone_label_ends_line; // a table of no entries still ends its line
   label_dots dots;
   value_form bytes[FORMS_MAX];
   value_form words[FORMS_MAX];

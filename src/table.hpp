@@ -19,7 +19,7 @@ struct table_format {
   bool label_own_line;
   bool lone_label_ends_line;
   value_form form;
-  int per_line; // 1 to PER_LINE_MAX
+  int per_line;               // 1 to PER_LINE_MAX
   std::string_view heading{}; // a first line, its end included (--comment), or none
 };
 

@@ -173,7 +173,8 @@ TEST(Spans, WriteTheEntriesAskedFor) {
       {{"--start", "15", "--entries", "1", "127", "8", "128"}, "sine\tfcb\t38\n"},
       {{"--entries", "16", "--per-line", "16", "127", "8", "128"},
        "sine\tfcb\t128,218,255,218,128,38,1,38,128,218,255,218,128,38,1,38\n"},
-      {{"--entries", "9", "1", "8"}, "sine\tfcb\t0,1,1,1,0,-1,-1,-1\n\tfcb\t-0\n"}, // the guard entry
+      {{"--entries", "9", "1", "8"},
+       "sine\tfcb\t0,1,1,1,0,-1,-1,-1\n\tfcb\t-0\n"}, // the guard entry
       {{"--entries", "3", "--per-line", "2", "--words", "1", "8"}, "sine\tfdb\t0,1\n\tfdb\t1\n"},
       {{"--start", "0", "--entries", "8", "127", "8", "128"},
        "sine\tfcb\t128,218,255,218,128,38,1,38\n"},
@@ -183,12 +184,15 @@ TEST(Spans, WriteTheEntriesAskedFor) {
 // The range check covers the entries written: 200 8 50 runs from -150 to
 // 250, which no byte holds, but its quarter wave (50,191,250) fits.
 TEST(Spans, TheRangeCheckCoversTheEntriesWritten) {
-  expect_tables({{{"--syntax", "nasm", "--entries", "3", "200", "8", "50"}, "sine:\tdb\t50,191,250\n"}});
+  expect_tables(
+      {{{"--syntax", "nasm", "--entries", "3", "200", "8", "50"}, "sine:\tdb\t50,191,250\n"}});
   const run_result whole = run_sinetab({"--syntax", "nasm", "200", "8", "50"});
   EXPECT_EQ(whole.status, 1);
-  const run_result part = run_sinetab({"--syntax", "ca65", "--start", "1", "--entries", "3", "127", "8", "200"});
+  const run_result part =
+      run_sinetab({"--syntax", "ca65", "--start", "1", "--entries", "3", "127", "8", "200"});
   EXPECT_EQ(part.out, "");
-  EXPECT_EQ(part.err.rfind(sinetab_path() + ": the values run from 290 to 327, which no byte", 0), 0U)
+  EXPECT_EQ(part.err.rfind(sinetab_path() + ": the values run from 290 to 327, which no byte", 0),
+            0U)
       << part.err;
   EXPECT_EQ(part.status, 1);
 }
@@ -206,10 +210,12 @@ TEST(Spans, StayWithinTwoTurns) {
       {{"--entries", "0"}, "--entries takes a whole number from 1 to 65534, not '0'"},
       {{"--entries", "65535"}, "--entries takes a whole number from 1 to 65534, not '65535'"},
       {{"--entries", "+5"}, "--entries takes a whole number from 1 to 65534, not '+5'"},
-      {{"--start", "257"}, "--start: entries 257 to 512 pass the last of two turns of 256, entry 511"},
+      {{"--start", "257"},
+       "--start: entries 257 to 512 pass the last of two turns of 256, entry 511"},
       {{"--start", "1", "--entries", "512"},
        "--entries: entries 1 to 512 pass the last of two turns of 256, entry 511"},
-      {{"--entries", "17", "1", "8"}, "--entries: entries 0 to 16 pass the last of two turns of 8, entry 15"},
+      {{"--entries", "17", "1", "8"},
+       "--entries: entries 0 to 16 pass the last of two turns of 8, entry 15"},
       {{"--entries", "4", "56", "-3"}, "--entries needs a count above 0, not -3"},
       {{"--start", "0", "56", "-3"}, "--start needs a count above 0, not -3"},
   };
@@ -223,7 +229,9 @@ TEST(Spans, StayWithinTwoTurns) {
   }
   // The last entries there are.
   for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-           {"--start", "256"}, {"--start", "511", "--entries", "1"}, {"--entries", "512"},
+           {"--start", "256"},
+           {"--start", "511", "--entries", "1"},
+           {"--entries", "512"},
            {"--start", "65532", "--entries", "2", "1", "32767"}}) {
     const run_result r = run_sinetab(args);
     EXPECT_EQ(r.status, 0) << args[1] << " " << r.err;
@@ -239,16 +247,23 @@ TEST(Comment, SaysHowTheTableWasMade) {
       {{"--syntax", "ca65", "--comment", "--entries", "3", "127", "8", "128"},
        "; " + v + " --syntax ca65 --entries 3 127 8 128\nsine:\t.byte\t128,218,255\n"},
       {{"--comment", "--entries=2", "1", "8"}, "* " + v + " --entries=2 1 8\nsine\tfcb\t0,1\n"},
-      {{"--comment", "--syntax", "gas", "--", "-56", "-3"}, "/* " + v + " --syntax gas -- -56 -3 */\nsine:\n"},
-      {{"--comment", "--syntax=dasm", "5", "1", "-3"}, "; " + v + " --syntax=dasm 5 1 -3\nsine\n\tdc.b\t-3\n"},
+      {{"--comment", "--syntax", "gas", "--", "-56", "-3"},
+       "/* " + v + " --syntax gas -- -56 -3 */\nsine:\n"},
+      {{"--comment", "--syntax=dasm", "5", "1", "-3"},
+       "; " + v + " --syntax=dasm 5 1 -3\nsine\n\tdc.b\t-3\n"},
       // Arguments a shell or an assembler would read otherwise: quoted, and
       // with '?' for control characters, backslashes, quotes, and the '*'
       // that would end a C comment.
-      {{"--comment", "--", "1", "1", "0 a\tb\\c'd*/e"}, "* " + v + " -- 1 1 '0 a?b?c?d?/e'\nsine\tfcb\t0\n"},
+      {{"--comment", "--", "1", "1", "0 a\tb\\c'd*/e"},
+       "* " + v + " -- 1 1 '0 a?b?c?d?/e'\nsine\tfcb\t0\n"},
       {{"--comment", "--", "1", "1", ""}, "* " + v + " -- 1 1 ''\nsine\tfcb\t0\n"},
-      {{"--comment", "--", "1", "1", "0/*\x80"}, "* " + v + " -- 1 1 '0/?" "?'\nsine\tfcb\t0\n"},
+      {{"--comment", "--", "1", "1", "0/*\x80"},
+       "* " + v +
+           " -- 1 1 '0/?"
+           "?'\nsine\tfcb\t0\n"},
       // A value is never taken for the option, an option after "--" is a number.
-      {{"--comment", "--label", "comment", "--comment", "1", "1"}, "* " + v + " --label comment 1 1\ncomment\tfcb\t0\n"},
+      {{"--comment", "--label", "comment", "--comment", "1", "1"},
+       "* " + v + " --label comment 1 1\ncomment\tfcb\t0\n"},
   });
   // A call too long for one line is cut short, within 240 bytes.
   std::vector<std::string> args{"--comment"};
