@@ -30,15 +30,15 @@ enum class option_kind { syntax, label, words, per_line, output, help, version }
 struct known_option {
   std::string_view name;
   bool takes_value;
-  option_kind kind;
   char letter; // the short form's letter ("-h"), or '\0' for none
+  option_kind kind;
 };
 
 constexpr known_option OPTIONS[] = {
-    {"syntax", true, option_kind::syntax, '\0'},    {"label", true, option_kind::label, '\0'},
-    {"words", false, option_kind::words, '\0'},     {"per-line", true, option_kind::per_line, '\0'},
-    {"output", true, option_kind::output, '\0'},    {"help", false, option_kind::help, 'h'},
-    {"version", false, option_kind::version, 'V'},
+    {"syntax", true, '\0', option_kind::syntax},   {"label", true, '\0', option_kind::label},
+    {"words", false, '\0', option_kind::words},    {"per-line", true, '\0', option_kind::per_line},
+    {"output", true, '\0', option_kind::output},   {"help", false, 'h', option_kind::help},
+    {"version", false, 'V', option_kind::version},
 };
 
 const known_option *find_option(std::string_view name) {
