@@ -10,8 +10,8 @@
 
 enum class request {
   table,      // write the table
-  help,       // --help
-  version,    // --version
+  help,       // --help or -h
+  version,    // --version or -V
   usage,      // a bad call: the usage message alone
   bad_option, // a bad option or value: a line naming it, the usage message, a pointer to --help
 };
