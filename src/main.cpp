@@ -16,14 +16,28 @@ namespace {
 constexpr int EXIT_USAGE = 1;
 constexpr int EXIT_WRITE_ERROR = 2;
 
-[[noreturn]] void usage(const char *name) {
+void write_usage(const char *name) {
   std::fprintf(stderr, "usage: %s [maxsine [count [offset]]]\n", name);
+}
+
+[[noreturn]] void usage(const char *name) {
+  write_usage(name);
   std::exit(EXIT_USAGE);
 }
 
 // The name in messages of the program's own: the one it was started under.
 const char *shown(const char *name) {
   return *name != '\0' ? name : "sinetab";
+}
+
+// What was wrong, the usage, and where to read more. Only a call with options
+// gets here: the usage message of a call without them stands alone, as it
+// always has.
+[[noreturn]] void bad_option(const char *name, const char *problem) {
+  std::fprintf(stderr, "%s: %s\n", shown(name), problem);
+  write_usage(name);
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", shown(name));
+  std::exit(EXIT_USAGE);
 }
 
 [[noreturn]] void write_failed(const char *name, int error) {
@@ -50,12 +64,13 @@ int main(int argc, char **argv) {
   // A process may be started with no argument vector at all.
   const char *name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   const command_line call = read_command_line(argc, argv);
+  // Before the usage message, if there is one: the option read as a number may be why.
+  if (call.note[0] != '\0') std::fprintf(stderr, "%s: %s\n", shown(name), call.note);
   switch (call.what) {
   case request::usage:
     usage(name);
   case request::bad_option:
-    std::fprintf(stderr, "%s: %s\n", shown(name), call.problem);
-    usage(name);
+    bad_option(name, call.problem);
   case request::help:
     write_help(stdout, name);
     finish(name);
