@@ -180,7 +180,11 @@ TEST(Options, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.status, 0);
 
   const run_result version = run_sinetab({"--version", "junk", "after"});
-  EXPECT_EQ(version.out, text_lines("sinetab " SINETAB_VERSION "\n"));
+  // As GNU tools have it: name and version, then the licence (the MIT
+  // licence of LICENSE).
+  EXPECT_EQ(version.out, text_lines("sinetab " SINETAB_VERSION "\n"
+                                    "Copyright 2026 The sinetab developers\n"
+                                    "License: MIT <https://opensource.org/licenses/MIT>\n"));
   EXPECT_EQ(version.status, 0);
 
   // Nowhere to write is a write error, as for a table.
