@@ -3,9 +3,13 @@
 # the --help of the program being completed, so a new one needs no change
 # here. Installed as share/bash-completion/completions/sinetab.
 
-# Reads the help of the program $1: every long option, those that take a
-# value (written "--label NAME" there) and the names under "Syntaxes:".
+# Reads the help of the program $1 into the caller's _sinetab_options (every
+# long option), _sinetab_valued (those that take a value, written
+# "--label NAME" there) and _sinetab_syntaxes (the names under "Syntaxes:").
 _sinetab_read_help() {
+  local program=$1
+  # The command as typed: bash has not expanded a leading ~ yet.
+  [[ $program == \~/* ]] && program=$HOME/${program#\~/}
   _sinetab_options=() _sinetab_valued=() _sinetab_syntaxes=()
   local line in_syntaxes='' option='^ +(-[^- ], +)?(--[a-z][a-z-]*)( [A-Z]+)?'
   while IFS= read -r line; do
@@ -19,7 +23,7 @@ _sinetab_read_help() {
       _sinetab_options+=("${BASH_REMATCH[2]}")
       [[ ${BASH_REMATCH[3]} ]] && _sinetab_valued+=("${BASH_REMATCH[2]}")
     fi
-  done < <("$1" --help 2>/dev/null)
+  done < <("$program" --help 2>/dev/null)
 }
 
 _sinetab_takes_value() {
@@ -32,6 +36,7 @@ _sinetab_takes_value() {
 
 _sinetab() {
   COMPREPLY=()
+  local _sinetab_options _sinetab_valued _sinetab_syntaxes
   _sinetab_read_help "$1"
   local words=() cur i word joined='^--[a-z-]+=?$'
   # Bash splits --syntax=NAME into three words at the '='; join them again.

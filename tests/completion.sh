@@ -45,10 +45,10 @@ expect() {
   COMPREPLY=()
   "$function" "$PROGRAM" "${words[-1]}" "${COMP_WORDS[-2]}"
   local got want
-  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort)
-  want=$(printf '%s\n' "${expected[@]}" | sort)
+  got=$(printf '%s ' "${COMPREPLY[@]}" | tr ' ' '\n' | sort | tr '\n' ' ')
+  want=$(printf '%s ' "${expected[@]}" | tr ' ' '\n' | sort | tr '\n' ' ')
   if [ "$got" != "$want" ]; then
-    echo "FAIL: sinetab ${words[*]}| gives [$(echo $got)], not [$(echo $want)]"
+    echo "FAIL: sinetab ${words[*]}| gives [${got% }], not [${want% }]"
     failures=$((failures + 1))
   fi
 }
