@@ -30,6 +30,11 @@ void write_help(std::FILE *out, const char *name) {
                  static_cast<int>(s.assembler.size()), s.assembler.data());
 }
 
+// The name and version first, then the copyright and the licence.
 void write_version(std::FILE *out) {
-  std::fprintf(out, "sinetab %s\n", SINETAB_VERSION);
+  std::fprintf(out,
+               "sinetab %s\n"
+               "Copyright 2026 The sinetab developers\n"
+               "License: MIT <https://opensource.org/licenses/MIT>\n",
+               SINETAB_VERSION);
 }

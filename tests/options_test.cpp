@@ -304,6 +304,12 @@ TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {
   }
 }
 
+// As GNU tools have it: name and version, then the licence (the MIT
+// licence of LICENSE).
+constexpr const char *VERSION_TEXT = "sinetab " SINETAB_VERSION "\n"
+                                     "Copyright 2026 The sinetab developers\n"
+                                     "License: MIT <https://opensource.org/licenses/MIT>\n";
+
 // The help, as the program started under name prints it: the usage, the
 // formula with its defaults, every option with the range of --per-line, and
 // every syntax with its assembler.
@@ -346,7 +352,7 @@ TEST(Options, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.status, 0);
 
   const run_result version = run_sinetab({"--version", "junk", "after"});
-  EXPECT_EQ(version.out, text_lines("sinetab " SINETAB_VERSION "\n"));
+  EXPECT_EQ(version.out, text_lines(VERSION_TEXT));
   EXPECT_EQ(version.status, 0);
 
   // Nowhere to write is a write error, as for a table.
@@ -378,8 +384,7 @@ TEST(Options, ShortHelpAndVersion) {
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args.back());
-    EXPECT_EQ(r.out, text_lines(c.help ? help_text(sinetab_path())
-                                       : std::string("sinetab " SINETAB_VERSION "\n")));
+    EXPECT_EQ(r.out, text_lines(c.help ? help_text(sinetab_path()) : std::string(VERSION_TEXT)));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
