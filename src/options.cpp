@@ -193,6 +193,12 @@ command_line read_command_line(int argc, const char *const *argv) {
              static_cast<int>(LABEL_MAX));
       return c;
     }
+    if (const reserved_group *g = find_reserved(c.label, *c.assembler->reserved)) {
+      refuse(c, "'%s' is reserved for %.*s: %.*s", shown(c.label).text,
+             static_cast<int>(c.assembler->name.size()), c.assembler->name.data(),
+             static_cast<int>(g->why.size()), g->why.data());
+      return c;
+    }
   }
   const int numbers = argc - k;
   std::int16_t *fields[] = {&c.params.maxsine, &c.params.count, &c.params.offset};
