@@ -182,9 +182,9 @@ bool holds(const reserved_group &g, std::string_view label) {
 } // namespace
 
 const reserved_group *find_reserved(std::string_view label, const reserved_names &r) {
-  for (const reserved_group &g : r.groups)
-    if (holds(g, label)) return &g;
-  return nullptr;
+  const auto g = std::find_if(r.groups.begin(), r.groups.end(),
+                              [&](const reserved_group &each) { return holds(each, label); });
+  return g != r.groups.end() ? &*g : nullptr;
 }
 
 extern const reserved_names DEFAULT_RESERVED{GNU_AS_GROUPS};
