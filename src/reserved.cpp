@@ -16,14 +16,15 @@ constexpr std::string_view GNU_AS_SYMBOLS[] = {".bss", ".data", ".gasversion.", 
 // The 6502's and the 65816's instructions, and the registers and address
 // sizes of their operands (a:, f:, z:), in any case.
 constexpr std::string_view CA65_WORDS[] = {
-    "a",   "adc", "and", "asl", "bcc", "bcs", "beq", "bit", "bmi", "bne", "bpl", "bra", "brk",
-    "brl", "bvc", "bvs", "clc", "cld", "cli", "clv", "cmp", "cop", "cpx", "cpy", "dec", "dex",
-    "dey", "eor", "f",   "inc", "inx", "iny", "jml", "jmp", "jsl", "jsr", "lda", "ldx", "ldy",
-    "lsr", "mvn", "mvp", "nop", "ora", "pea", "pei", "per", "pha", "phb", "phd", "phk", "php",
-    "phx", "phy", "pla", "plb", "pld", "plp", "plx", "ply", "rep", "rol", "ror", "rti", "rtl",
-    "rts", "s",   "sbc", "sec", "sed", "sei", "sep", "sta", "stp", "stx", "sty", "stz", "tas",
-    "tax", "tay", "tcd", "tcs", "tdc", "trb", "tsb", "tsc", "tsx", "txa", "txs", "txy", "tya",
-    "tyx", "wai", "wdm", "x",   "xba", "xce", "y",   "z"};
+    "a",   "adc", "and", "asl", "bcc", "bcs", "beq", "bit", "bmi", "bne", "bpl", "bra",
+    "brk", "brl", "bvc", "bvs", "clc", "cld", "cli", "clv", "cmp", "cop", "cpa", "cpx",
+    "cpy", "dea", "dec", "dex", "dey", "eor", "f",   "ina", "inc", "inx", "iny", "jml",
+    "jmp", "jsl", "jsr", "lda", "ldx", "ldy", "lsr", "mvn", "mvp", "nop", "ora", "pea",
+    "pei", "per", "pha", "phb", "phd", "phk", "php", "phx", "phy", "pla", "plb", "pld",
+    "plp", "plx", "ply", "rep", "rol", "ror", "rti", "rtl", "rts", "s",   "sbc", "sec",
+    "sed", "sei", "sep", "sta", "stp", "stx", "sty", "stz", "swa", "tad", "tas", "tax",
+    "tay", "tcd", "tcs", "tda", "tdc", "trb", "tsa", "tsb", "tsc", "tsx", "txa", "txs",
+    "txy", "tya", "tyx", "wai", "wdm", "x",   "xba", "xce", "y",   "z"};
 // The 6502's and the 65816's instructions, in any case.
 constexpr std::string_view ACME_WORDS[] = {
     "adc", "and", "asl", "bcc", "bcs", "beq", "bit", "bmi", "bne", "bpl", "bra", "brk",
@@ -38,13 +39,14 @@ constexpr std::string_view ACME_WORDS[] = {
 // blt, gcc...), in any case.
 constexpr std::string_view TASS64_WORDS[] = {
     "adc", "and", "asl", "bcc", "bcs", "beq", "bge", "bit", "blt", "bmi", "bne", "bpl",
-    "bra", "brk", "brl", "bvc", "bvs", "clc", "cld", "cli", "clr", "clv", "cmp", "cop",
-    "cpx", "cpy", "dec", "dex", "dey", "eor", "gcc", "gcs", "geq", "gmi", "gne", "gpl",
-    "gra", "gvc", "gvs", "hlt", "inc", "inx", "iny", "jml", "jmp", "jsl", "jsr", "lda",
-    "ldx", "ldy", "lsr", "mvn", "mvp", "nop", "ora", "pea", "pei", "per", "pha", "phb",
-    "phd", "phk", "php", "phx", "phy", "pla", "plb", "pld", "plp", "plx", "ply", "rep",
-    "rol", "ror", "rti", "rtl", "rts", "sbc", "sec", "sed", "sei", "sep", "shl", "sta",
-    "stp", "stx", "sty", "stz", "tas", "tax", "tay", "tcd", "tcs", "tdc", "trb", "tsb",
+    "bra", "brk", "brl", "bvc", "bvs", "clc", "cld", "cli", "clp", "clr", "clv", "cmp",
+    "cop", "cpa", "cpx", "cpy", "csp", "dea", "dec", "dex", "dey", "eor", "gcc", "gcs",
+    "geq", "gge", "glt", "gmi", "gne", "gpl", "gra", "gvc", "gvs", "hlt", "ina", "inc",
+    "inx", "iny", "jml", "jmp", "jsl", "jsr", "lda", "ldx", "ldy", "lsr", "mvn", "mvp",
+    "nop", "ora", "pea", "pei", "per", "pha", "phb", "phd", "phk", "php", "phx", "phy",
+    "pla", "plb", "pld", "plp", "plx", "ply", "rep", "rol", "ror", "rti", "rtl", "rts",
+    "sbc", "sec", "sed", "sei", "sep", "shl", "shr", "sta", "stp", "stx", "sty", "stz",
+    "swa", "tad", "tas", "tax", "tay", "tcd", "tcs", "tda", "tdc", "trb", "tsa", "tsb",
     "tsc", "tsx", "txa", "txs", "txy", "tya", "tyx", "wai", "wdm", "xba", "xce"};
 constexpr std::string_view TASS64_PREFIXES[] = {"__"};
 
