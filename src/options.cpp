@@ -216,6 +216,14 @@ void check_label(command_line &c) {
          static_cast<int>(LABEL_MAX));
 }
 
+void check_reserved(command_line &c) {
+  const reserved_group *g = find_reserved(c.label, *c.assembler->reserved);
+  if (g == nullptr) return;
+  refuse(c, "'%s' is reserved for %.*s: %.*s", shown(c.label).text,
+         static_cast<int>(c.assembler->name.size()), c.assembler->name.data(),
+         static_cast<int>(g->why.size()), g->why.data());
+}
+
 // An option (or "--") among the numbers still reads as a number, as it always
 // has; a call that reads options says so once, for the first.
 void note_late_option(command_line &c, const char *arg, std::int16_t value) {
@@ -245,6 +253,8 @@ command_line read_command_line(int argc, const char *const *argv) {
     k = read_options(c, argc, argv, ended);
     if (c.what != request::table) return c;
     check_label(c);
+    if (c.what != request::table) return c;
+    check_reserved(c);
     if (c.what != request::table) return c;
   }
   const int numbers = argc - k;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "reserved.hpp"
+
 namespace {
 
 // Every value a table can hold: the default syntax checks none.
@@ -32,7 +34,8 @@ constexpr syntax SYNTAXES[] = {
      false,
      label_dots::anywhere,
      {plain("fcb", ANY_LOW, ANY_HIGH)},
-     {plain("fdb", ANY_LOW, ANY_HIGH)}},
+     {plain("fdb", ANY_LOW, ANY_HIGH)},
+     &DEFAULT_RESERVED},
     // .byte and .word refuse negative values.
     {"ca65",
      "ca65 (6502, 65816)",
@@ -41,7 +44,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::nowhere,
      {plain(".byte", 0, 255), wrapped(".byte", 255, "<(", ")")},
-     {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")}},
+     {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")},
+     &CA65_RESERVED},
     // A leading '.' makes a label local to its zone.
     {"acme",
      "ACME (6502, 65816)",
@@ -50,7 +54,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::nowhere,
      {plain("!byte", -128, 255), wrapped("!byte", 255, "<(", ")")},
-     {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")}},
+     {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")},
+     &ACME_RESERVED},
     // .byte and .word are unsigned, .char and .sint signed.
     {"64tass",
      "64tass (6502, 65816)",
@@ -59,8 +64,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::nowhere,
      {plain(".byte", 0, 255), plain(".char", -128, 127), wrapped(".byte", 255, "<(", ")")},
-     {plain(".word", 0, 65535), plain(".sint", -32768, 32767),
-      wrapped(".word", 65535, "<>(", ")")}},
+     {plain(".word", 0, 65535), plain(".sint", -32768, 32767), wrapped(".word", 65535, "<>(", ")")},
+     &TASS64_RESERVED},
     // DASM fails on lines over 512 characters: the label goes on a line of
     // its own, so that even 64 values a line stay below that, and words are
     // written as they stand (dc.w takes -65535..65535 quietly, even with -S),
@@ -72,7 +77,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::inside,
      {plain("dc.b", -128, 255), wrapped("dc.b", 255, "<", "")},
-     {plain("dc.w", -65535, 65535)}},
+     {plain("dc.w", -65535, 65535)},
+     &DASM_RESERVED},
     // Pasmo reads "&2" as a hexadecimal number: the masks are written in hex.
     {"z80",
      "z80asm and Pasmo (Z80)",
@@ -81,7 +87,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&$FF")},
-     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")}},
+     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
+     &Z80_RESERVED},
     // A leading '.' makes a label local.
     {"nasm",
      "NASM (x86)",
@@ -90,7 +97,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&255")},
-     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")}},
+     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")},
+     &NASM_RESERVED},
     {"avra",
      "avra (AVR)",
      ":",
@@ -98,7 +106,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::nowhere,
      {plain(".db", -128, 255), wrapped(".db", 255, "low(", ")")},
-     {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")}},
+     {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")},
+     &AVRA_RESERVED},
     // .2byte is two bytes on every target, in the target's byte order; .word
     // is not. A file must end with a line end.
     {"gas",
@@ -108,7 +117,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::anywhere,
      {plain(".byte", -128, 255), wrapped(".byte", 255, "(", ")&255")},
-     {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")}},
+     {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
+     &GAS_RESERVED},
     // sdas8051 warns about a negative .dw value.
     {"sdas",
      "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)",
@@ -117,7 +127,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::anywhere,
      {plain(".db", -128, 255), wrapped(".db", 255, "(", ")&255")},
-     {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")}},
+     {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
+     &SDAS_RESERVED},
 };
 
 } // namespace

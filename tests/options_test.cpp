@@ -249,6 +249,119 @@ TEST(Options, AnOptionAfterTheNumbersIsReadAsANumberAndSaidSo) {
   }
 }
 
+// Each syntax's label rule, as the manual states it: a letter or '_' first
+// (or '.', where the assembler reads a leading '.' as part of a name), then
+// letters, digits, '_' and, where the assembler takes one inside a name, '.';
+// at most 64 characters; upper case as well as lower. The label comes first
+// in the table, followed by the syntax's colon where it has one.
+TEST(Labels, EverySyntaxKeepsItsRule) {
+  struct rule {
+    std::string syntax;
+    std::string end;
+    bool leading_dot;
+    bool inner_dot;
+  };
+  const rule rules[] = {
+      {"default", "", true, true},  {"ca65", ":", false, false}, {"acme", "", false, false},
+      {"64tass", "", false, false}, {"dasm", "", false, true},   {"z80", ":", false, true},
+      {"nasm", ":", false, true},   {"avra", ":", false, false}, {"gas", ":", true, true},
+      {"sdas", ":", true, true},
+  };
+  for (const auto &r : rules) {
+    SCOPED_TRACE(r.syntax);
+    std::vector<std::string> taken = {"SINE", "Sine_Tab", "s2", "_9", "t" + std::string(63, '0')};
+    std::vector<std::string> refused = {"2s", "", "s-t", "s t", "t" + std::string(64, '0'), "$s"};
+    (r.leading_dot ? taken : refused).emplace_back(".s");
+    (r.inner_dot ? taken : refused).emplace_back("s.t");
+    (r.inner_dot ? taken : refused).emplace_back("s.");
+    for (const auto &name : taken) {
+      const run_result t = run_sinetab({"--syntax", r.syntax, "--label", name, "1", "1"});
+      EXPECT_EQ(t.out.rfind(name + r.end, 0), 0U) << name << ": " << t.out;
+      EXPECT_TRUE(
+          t.out.size() > name.size() + r.end.size() &&
+          (t.out[name.size() + r.end.size()] == '\t' ||
+           t.out.substr(name.size() + r.end.size(), text_lines("\n").size()) == text_lines("\n")))
+          << name << ": the label runs on: " << t.out;
+      EXPECT_EQ(t.err, "") << name;
+      EXPECT_EQ(t.status, 0) << name;
+    }
+    const std::string rule_text =
+        "' is not a label for " + r.syntax + ": " +
+        (r.leading_dot ? "a letter, '_' or '.'" : "a letter or '_'") + " first, then " +
+        (r.inner_dot ? "letters, digits, '_' or '.'" : "letters, digits or '_'") +
+        ", at most 64 characters\n";
+    for (const auto &name : refused) {
+      const run_result t = run_sinetab({"--syntax", r.syntax, "--label", name, "1", "1"});
+      EXPECT_EQ(t.out, "") << name;
+      EXPECT_NE(t.err.find(text_lines(rule_text)), std::string::npos) << name << ": " << t.err;
+      EXPECT_EQ(t.status, 1) << name;
+    }
+  }
+}
+
+// A name the assembler reads as something else is refused with a line that
+// says what it is; where the assembler ignores case, so does the check.
+TEST(Labels, ReservedNamesAreRefused) {
+  const std::string z80 = "is reserved for z80: a Z80 instruction, register or condition, or a "
+                          "word z80asm or Pasmo reads itself";
+  struct reserved {
+    std::string syntax;
+    std::string name;
+    std::string problem; // empty for a name that is taken
+  };
+  const reserved cases[] = {
+      {"z80", "ld", "'ld' " + z80},
+      {"z80", "LD", "'LD' " + z80},
+      {"z80", "lD", "'lD' " + z80},
+      {"z80", "ld1", ""},
+      {"z80", "_ld", ""},
+      {"nasm", "AX",
+       "'AX' is reserved for nasm: an x86 register, prefix or size, or a NASM "
+       "keyword or directive"},
+      {"nasm", "Byte",
+       "'Byte' is reserved for nasm: an x86 register, prefix or size, or a NASM "
+       "keyword or directive"},
+      {"nasm", "__FILE__", "'__FILE__' is reserved for nasm: a macro NASM defines"},
+      {"nasm", "__file__", ""}, // NASM's macros are read as written
+      {"nasm", "ax_", ""},
+      {"ca65", "X",
+       "'X' is reserved for ca65: a 6502 or 65816 instruction, register or address "
+       "size"},
+      {"ca65", "lda1", ""},
+      {"acme", "LdA", "'LdA' is reserved for acme: a 6502 or 65816 instruction"},
+      {"64tass", "__sine",
+       "'__sine' is reserved for 64tass: 64tass keeps every name beginning "
+       "'__' for itself"},
+      {"64tass", "_sine", ""},
+      {"default", ".data",
+       "'.data' is reserved for default: a symbol GNU as defines (a section or "
+       "its version)"},
+      {"default", ".DATA", ""},
+      {"gas", ".text",
+       "'.text' is reserved for gas: a symbol GNU as defines (a section or its "
+       "version)"},
+      {"sdas", ".", "'.' is reserved for sdas: the location counter"},
+      {"sdas", "..", ""},
+      {"avra", "__Device__", "'__Device__' is reserved for avra: a symbol avra defines"},
+      {"dasm", "lda", ""}, // DASM reads any name in the first column as a label
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.syntax + " " + c.name);
+    const run_result r = run_sinetab({"--syntax", c.syntax, "--label", c.name, "1", "1"});
+    if (c.problem.empty()) {
+      EXPECT_EQ(r.out.rfind(c.name, 0), 0U) << r.out;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+      continue;
+    }
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_text() + try_help()));
+    EXPECT_EQ(r.status, 1);
+  }
+  // Without --syntax the default syntax's names are reserved.
+  EXPECT_EQ(run_sinetab({"--label", ".bss"}).status, 1);
+}
+
 // The values below are those of the definition's own examples (see
 // cli_test.cpp): 127 8 128, 1 12, 100 8 -100 and 200 4 100, and 127 8 200,
 // which is 127 8 128 moved up by 72.
