@@ -348,6 +348,28 @@ TEST(Output, AReadOnlyDirectoryLeavesTheOldFile) {
   if (mounted) unmount(dir.path);
 }
 
+// A whole table that the system refuses FILE's name (here FILE is a mount
+// point) is gone, with any name it had; FILE is as it was.
+TEST(Output, ARefusedRenameLeavesNoTemporary) {
+  const scratch_dir dir;
+  const scratch_dir elsewhere;
+  const std::string file = dir / "sine.asm";
+  write_file(file, OLD);
+  write_file(elsewhere / "mounted", OLD);
+  if (!bind_mount(elsewhere / "mounted", file)) GTEST_SKIP() << "cannot bind-mount here";
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed where it can be" : "named");
+    output_file f;
+    ASSERT_TRUE(open_output(file.c_str(), f, unnamed));
+    ASSERT_TRUE(put(f, TABLE));
+    EXPECT_FALSE(commit_output(f));
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(read_file(file), OLD);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  }
+  unmount(file);
+}
+
 // Runs body as nobody when the tests run as root (in a child process, with
 // dir given to nobody), else as it is: for what the permission bits forbid,
 // which root would pass.
