@@ -16,7 +16,6 @@
 #include <csignal>
 #include <iterator>
 
-#include <signal.h>
 #include <unistd.h>
 #endif
 

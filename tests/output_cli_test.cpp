@@ -332,7 +332,7 @@ void expect_nothing_left(const scratch_dir &dir, const run_options &how, int sig
 TEST(OutputOption, TheFileSizeLimitLeavesNothing) {
   const scratch_dir dir;
   run_options limited;
-  limited.file_size_limit = 20 * 1024;
+  limited.file_size_limit = 20L * 1024;
   expect_nothing_left(dir, limited, SIGXFSZ);
 }
 

@@ -558,7 +558,7 @@ TEST(Output, AnIgnoredSignalStaysIgnored) {
     std::signal(SIGHUP, SIG_IGN);
     output_file f;
     if (!open_output(file.c_str(), f, false) || !put(f, TABLE)) _exit(3);
-    raise(SIGHUP);
+    kill(getpid(), SIGHUP);
     _exit(commit_output(f) ? 0 : 4);
   }
   int status = 0;

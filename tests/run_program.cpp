@@ -281,6 +281,7 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
       const rlimit core{0, 0};
       if (setrlimit(RLIMIT_FSIZE, &file) != 0 || setrlimit(RLIMIT_CORE, &core) != 0) _exit(127);
     }
+    // cppcheck-suppress knownConditionTrueFalse ; always true where there is no filter
     if (options.killed_in_last_write && !kill_in_last_write()) _exit(127);
     if (options.stdout_to == stdout_kind::captured) dup2(fileno(out), 1);
     if (options.stdout_to == stdout_kind::closed) close(1);
