@@ -138,7 +138,7 @@ bool kill_in_last_write() {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-#else
+#elif !defined(_WIN32)
 
 bool kill_in_last_write() {
   return false;
