@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "fit.hpp"
 #include "help.hpp"
@@ -53,6 +54,16 @@ const char *shown(const char *name) {
   std::exit(EXIT_WRITE_ERROR);
 }
 
+// FILE could be written, but not replaced whole: its directory takes no new file.
+[[noreturn]] void open_failed(const char *name, const char *file, const output_file &out,
+                              int error) {
+  if (!out.directory_refused) output_failed(name, file, error);
+  const std::string_view dir = output_directory(out);
+  std::fprintf(stderr, "%s: %s: no temporary file can be made in '%.*s': %s\n", shown(name), file,
+               static_cast<int>(dir.size()), dir.data(), std::strerror(error));
+  std::exit(EXIT_WRITE_ERROR);
+}
+
 [[noreturn]] void finish(const char *name) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) write_failed(name, errno);
   std::exit(EXIT_SUCCESS);
@@ -90,7 +101,7 @@ int main(int argc, char **argv) {
 
   // Opened only now that the call is known to be good: a bad call creates nothing.
   output_file out;
-  if (!open_output(call.output, out)) output_failed(name, call.output, errno);
+  if (!open_output(call.output, out)) open_failed(name, call.output, out, errno);
   // The table is built in large blocks already; a second buffer would only copy it.
   std::setvbuf(out.stream, nullptr, _IONBF, 0);
   const char *file = out.stream != stdout ? call.output : nullptr;

@@ -133,6 +133,8 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::output:
     c.output = value;
+    // An empty name is no file a redirection could make either.
+    if (*value == '\0') refuse(c, "--output needs a file name, not '%s'", value);
     break;
   case option_kind::help:
     c.what = request::help;

@@ -151,6 +151,8 @@ TEST(Options, ABadOptionIsNamedThenTheUsage) {
       {{"--per-line", "65"}, "--per-line takes 1 to 64 values, not '65'"},
       {{"--per-line=8x"}, "--per-line takes 1 to 64 values, not '8x'"},
       {{"--per-line="}, "--per-line takes 1 to 64 values, not ''"},
+      {{"--output", ""}, "--output needs a file name, not ''"},
+      {{"--output="}, "--output needs a file name, not ''"},
       {{"--label", "2pi"}, "'2pi" + not_a_label},
       {{"--label="}, "'" + not_a_label},
       {{"--label", "sine\n\tfcb\t1"}, "'sine??fcb?1" + not_a_label}, // shown on one line
