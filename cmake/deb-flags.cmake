@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's build flags, as dpkg-buildflags gives them, with every hardening
 # feature on (fortify, stack protector, relro, bind-now, ...): lintian looks
 # for each in the packaged program. The C preprocessor's flags go to the

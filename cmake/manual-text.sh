@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the manual page as plain text with CR LF line ends, for Windows.
 # usage: manual-text.sh MANUAL OUTPUT
 set -eu

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What is installed, and the packages made of it:
 #   cpack -G DEB   from a build configured with -DSINETAB_DEB=ON
 #   cpack -G ZIP   from the Windows build (cmake/x86_64-w64-mingw32.cmake)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Bash completion for sinetab: its long options, the syntax names after
 # --syntax and file names after --output. Options and syntaxes are read from
 # the --help of the program being completed, so a new one needs no change

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sinetab: writes a sine look-up table as assembler source.
 
 #include <cerrno>

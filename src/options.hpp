@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the command line: options (only before the numbers, and only when
 // the first argument is "--" and a lowercase letter, "--", "-h" or "-V"),
 // then up to three numbers. Every other call reads exactly as it always has.

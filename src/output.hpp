@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the table goes: standard output, or a file that is replaced whole, so
 // that it always holds either the old table or the complete new one, and
 // nothing else is ever left beside it.

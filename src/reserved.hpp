@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each syntax's reserved names (see reserved_names in syntax.hpp), found by
 // assembling a table under each candidate name with the assembler itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How each assembler spells a table. What varies between assemblers is data:
 // one record a syntax, found by name.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Proves a syntax's label rule with its own assembler, both ways: every name
 # that sinetab refuses as reserved (as tests/reserved_list lists them) makes
 # a table the assembler rejects, warns about or reads as other bytes; and a

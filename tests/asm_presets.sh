@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Assembles tables written with --syntax NAME by that syntax's own assembler,
 # and checks that the assembler said nothing and that the bytes are the
 # table's values, as the default syntax prints them, modulo 256 (or modulo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program, from the outside: arguments in; standard output, standard
 // error and exit status out. Expected tables are either given by the
 // definition line for line or come from the independent model (tests/golden).

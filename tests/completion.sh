@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Sources the bash completion in bash, once beside bash-completion's own
 # helpers (as a login shell loads it) and once alone, and completes command
 # lines with the words bash hands a completion (a '=' is a word of its own):

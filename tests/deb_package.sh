@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the Debian package of a build configured with -DSINETAB_DEB=ON, has
 # lintian check it (no error, and no hardening tag even at the info level;
 # no override heeded), unpacks it into a scratch root with dpkg -x and checks

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Lints the manual page: mandoc's warnings, and groff's as man renders it in
 # 80 columns (a line of 78, tables through tbl), where groff warns of a
 # table wider than the line. Any message fails; a missing tool skips its

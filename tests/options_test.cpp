@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Options, from the outside. They are read only when the first argument is
 // "--" and a lowercase letter, "--", "-h" or "-V"; every other call reads as
 // it always has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --output FILE from the outside: the table lands in FILE as a redirection
 // would put it there, and a failure leaves the old FILE byte for byte and no
 // temporary beside it. Expected tables are the definition's own lines (see

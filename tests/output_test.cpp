@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output file: FILE holds the old table or the whole new one, never part
 // of one; it is written as a shell redirection would write it; every failure
 // leaves FILE as it was and no temporary behind.

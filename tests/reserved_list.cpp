@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists the names a syntax reserves, for tests/asm_labels.sh, one a line:
 // "exact NAME" for a name refused as written, "any NAME" for one refused in
 // any case, and "exact-prefix NAME" or "any-prefix NAME" for a prefix.

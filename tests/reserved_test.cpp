@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reserved names are found by binary search, so each list must be sorted,
 // and a list matched in any case must be in lower case; a name must also be
 // one the syntax could take as a label at all, or it could never be reached.

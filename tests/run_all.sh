@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the tool and runs the whole test suite on every target this machine
 # can run: the tables must come out the same, byte for byte, on each.
 #   tests/run_all.sh            all targets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scratch directories, and small file systems mounted on them, for the tests
 // that write files.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the zip of the Windows build and checks it: sinetab.exe, and the
 # manual and the licence as CR LF text, and nothing else; unpacked, the
 # program runs alone under Wine, with no MinGW library beside it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the 64tass syntax, with 64tass.
 # The including source sets an origin. -q drops the banner and statistics,
 # -Wall -Werror turns every warning into an error, -b drops the load address.

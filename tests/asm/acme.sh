@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the acme syntax, with ACME.
 # The including source sets the program counter. ACME prints nothing on a
 # clean run and has no switch that makes warnings fail: the driver takes any

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the ca65 syntax, with ca65 and ld65.
 # The including source needs only the include (CODE is the default segment);
 # ld65's configuration puts CODE at 0 in a file with no header and no fill,

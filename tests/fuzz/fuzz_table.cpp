@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: arbitrary argument vectors through the command line, the
 // choice of directive and the table writer. The checks come from the
 // definition, not from the code: conversion against a model computed another
