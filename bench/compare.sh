@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Whole-process cost of three tables (the default, 4096 entries, the largest),
 # each measured in one hyperfine run beside: cat copying the same bytes from a
 # cached file, the naive printf port, and a floor program (static, the

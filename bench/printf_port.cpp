@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For comparison only: the table written the obvious way, with long double
 // arithmetic and one printf("%1.0f%s") per value. Its numbers are not the
 // tool's (printf rounds halves to even); it measures the cost of that road.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time per entry of the table writer, output to /dev/null.
 #include <benchmark/benchmark.h>
 

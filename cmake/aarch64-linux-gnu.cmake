@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit ARM Linux, run under user-mode emulation. There the
 # compiler's long double is binary128, so this target shows that the tables
 # never depend on it.

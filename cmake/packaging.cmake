@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What is installed, and the packages made of it:
 #   cpack -G DEB   from a build configured with -DSINETAB_DEB=ON
 #   cpack -G ZIP   from the Windows build (cmake/x86_64-w64-mingw32.cmake)
@@ -6,12 +7,16 @@ include(GNUInstallDirs)
 set(SINETAB_MAINTAINER "sinetab maintainers <maintainers@sinetab.example>"
   CACHE STRING "The packages' maintainer, as Name <address>")
 set(manual ${PROJECT_SOURCE_DIR}/man/sinetab.1)
+set(licence ${PROJECT_SOURCE_DIR}/LICENSE)
+set(completion ${PROJECT_SOURCE_DIR}/completion/sinetab.bash)
+# Where bash-completion loads a command's completion from, on first use.
+set(completion_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(packaged ${PROJECT_BINARY_DIR}/packaged)
 
 if(WIN32)
-  # Unpacked anywhere, the program sits beside its manual, as text with the
-  # line ends of the platform.
-  set(SINETAB_INSTALLED sinetab.exe sinetab.txt)
+  # Unpacked anywhere, the program sits beside its manual and its licence, as
+  # text with the line ends of the platform.
+  set(SINETAB_INSTALLED sinetab.exe sinetab.txt LICENSE.txt)
   install(TARGETS sinetab RUNTIME DESTINATION .)
   add_custom_command(OUTPUT ${packaged}/sinetab.txt
     COMMAND ${CMAKE_COMMAND} -E make_directory ${packaged}
@@ -20,11 +25,13 @@ if(WIN32)
     COMMENT "The manual as text")
   add_custom_target(manual_text ALL DEPENDS ${packaged}/sinetab.txt)
   install(FILES ${packaged}/sinetab.txt DESTINATION .)
+  configure_file(${licence} ${packaged}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${packaged}/LICENSE.txt DESTINATION .)
 elseif(SINETAB_DEB)
   # Debian's layout: the manual gzipped at the highest level and without a
-  # time stamp, a copyright file and a changelog.
+  # time stamp, a copyright file (which holds the licence) and a changelog.
   set(SINETAB_INSTALLED bin/sinetab share/man/man1/sinetab.1.gz share/doc/sinetab/copyright
-    share/doc/sinetab/changelog.gz)
+    share/doc/sinetab/changelog.gz share/bash-completion/completions/sinetab)
   install(TARGETS sinetab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/deb/changelog.in ${packaged}/changelog @ONLY)
   add_custom_command(OUTPUT ${packaged}/sinetab.1.gz ${packaged}/changelog.gz
@@ -38,9 +45,14 @@ elseif(SINETAB_DEB)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/deb/copyright ${packaged}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
-  set(SINETAB_INSTALLED bin/sinetab share/man/man1/sinetab.1)
+  set(SINETAB_INSTALLED bin/sinetab share/man/man1/sinetab.1 share/doc/sinetab/LICENSE
+    share/bash-completion/completions/sinetab)
   install(TARGETS sinetab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${licence} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+if(NOT WIN32)
+  install(FILES ${completion} DESTINATION ${completion_dir} RENAME sinetab)
 endif()
 
 set(CPACK_PACKAGE_NAME sinetab)

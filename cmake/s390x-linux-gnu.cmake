@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit IBM Z Linux, run under user-mode emulation. It is
 # big-endian, so this target shows that reading a double's bits never depends
 # on the byte order.

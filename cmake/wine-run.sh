@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a Windows program under Wine, quietly, in the given prefix.
 # usage: wine-run.sh PREFIX PROGRAM [ARGUMENT...]
 # The Wine server is started first, with its output closed: a server that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with MinGW-w64, run under Wine. The posix
 # compilers carry the C++ threads that GoogleTest uses. The C and C++
 # runtimes are linked in, so that the .exe runs alone, without MinGW's DLLs.

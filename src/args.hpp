@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a number from the command line: a 16-bit result, as the tool's
 // original platform gave it.
 #pragma once

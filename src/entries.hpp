@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values of a table, as it prints them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arithmetic at a 64-bit significand with round-to-nearest-even, the x87
 // extended format, each result narrowed once to double. Built on integers so
 // that no compiler, optimisation, FMA contraction or target changes a bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which directive of a syntax holds a table's values, and what would fit
 // when none does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help.hpp"
 
 #include "syntax.hpp"
@@ -8,8 +9,9 @@ void write_help(std::FILE *out, const char *name) {
                "usage: %s [maxsine [count [offset]]]\n"
                "       %s [options] [--] [maxsine [count [offset]]]\n"
                "\n"
-               "Writes count entries (default 256) of maxsine * sin(i / count * 6.28318) + offset\n"
-               "(defaults 56 and 0), each rounded to a whole number, as assembler source.\n"
+               "Writes a table of count entries (default 256), entry i being\n"
+               "  maxsine * sin(i / count * 6.28318) + offset\n"
+               "(defaults 56 and 0) rounded to a whole number, as assembler source.\n"
                "\n"
                "Options, only before the numbers:\n"
                "  --syntax NAME   write for the assembler NAME (below)\n"
@@ -18,8 +20,9 @@ void write_help(std::FILE *out, const char *name) {
                "  --per-line N    values on a line, 1 to %d (default %d)\n"
                "  --output FILE   write the table to FILE, which is replaced only once the\n"
                "                  whole table is written (- is standard output)\n"
-               "  --help          print this help\n"
-               "  --version       print the version\n"
+               "  -h, --help      print this help\n"
+               "  -V, --version   print the version\n"
+               "  --              end the options: what follows is read as numbers\n"
                "\n"
                "Syntaxes:\n",
                name, name, PER_LINE_MAX, VALUES_PER_LINE);
@@ -28,6 +31,11 @@ void write_help(std::FILE *out, const char *name) {
                  static_cast<int>(s.assembler.size()), s.assembler.data());
 }
 
+// The name and version first, then the copyright and the licence.
 void write_version(std::FILE *out) {
-  std::fprintf(out, "sinetab %s\n", SINETAB_VERSION);
+  std::fprintf(out,
+               "sinetab %s\n"
+               "Copyright 2026 The sinetab developers\n"
+               "License: MIT <https://opensource.org/licenses/MIT>\n",
+               SINETAB_VERSION);
 }

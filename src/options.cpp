@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "options.hpp"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 
 // "--" and a lowercase letter: no such first argument has ever made a table
 // (it reads as a maxsine of 0), so options take nothing away.
-bool is_option(const char *arg) {
+bool is_long_option(const char *arg) {
   return arg[0] == '-' && arg[1] == '-' && arg[2] >= 'a' && arg[2] <= 'z';
 }
 
@@ -41,15 +42,16 @@ enum class option_kind {
 struct known_option {
   std::string_view name;
   bool takes_value;
+  char letter; // the short form's letter ("-h"), or '\0' for none
   option_kind kind;
 };
 
 constexpr known_option OPTIONS[] = {
-    {"syntax", true, option_kind::syntax},    {"label", true, option_kind::label},
-    {"words", false, option_kind::words},     {"per-line", true, option_kind::per_line},
-    {"output", true, option_kind::output},    {"help", false, option_kind::help},
-    {"version", false, option_kind::version}, {"start", true, option_kind::start},
-    {"entries", true, option_kind::entries},  {"comment", false, option_kind::comment},
+    {"syntax", true, '\0', option_kind::syntax},   {"label", true, '\0', option_kind::label},
+    {"words", false, '\0', option_kind::words},    {"per-line", true, '\0', option_kind::per_line},
+    {"output", true, '\0', option_kind::output},   {"help", false, 'h', option_kind::help},
+    {"version", false, 'V', option_kind::version}, {"start", true, '\0', option_kind::start},
+    {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
 };
 
 const known_option *find_option(std::string_view name) {
@@ -58,13 +60,32 @@ const known_option *find_option(std::string_view name) {
   return o != std::end(OPTIONS) ? o : nullptr;
 }
 
+// The option of a short form ("-h"), or nullptr. A short form stands alone:
+// its letters are never bundled, and it takes no value.
+const known_option *find_short_option(const char *arg) {
+  if (arg[0] != '-' || arg[1] == '\0' || arg[1] == '-' || arg[2] != '\0') return nullptr;
+  const auto *o = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                               [&](const known_option &each) { return each.letter == arg[1]; });
+  return o != std::end(OPTIONS) ? o : nullptr;
+}
+
+// "-h" and "-V" read as a maxsine of 0 too, so they may start the options.
+bool is_option(const char *arg) {
+  return is_long_option(arg) || find_short_option(arg) != nullptr;
+}
+
+bool is_end_of_options(const char *arg) {
+  return std::strcmp(arg, "--") == 0;
+}
+
 // User text in a message is cut short, so that one line stays one line.
 constexpr int SHOWN_MAX = 64;
 
-// A copy of text fit to stand in a one-line message: cut short, with every
-// control character shown as '?'.
+// A copy of text fit to stand in a one-line message: every control character
+// shown as '?', and cut short with "..." after it, so that a cut text never
+// looks whole.
 struct shown_text {
-  char text[SHOWN_MAX + 1];
+  char text[SHOWN_MAX + sizeof "..."];
 };
 
 shown_text shown(std::string_view text) {
@@ -74,6 +95,7 @@ shown_text shown(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[k]);
     s.text[k] = c < 0x20 || c == 0x7f ? '?' : text[k];
   }
+  if (text.size() > n) std::memcpy(&s.text[n], "...", 3);
   return s;
 }
 
@@ -175,6 +197,8 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::output:
     c.output = value;
+    // An empty name is no file a redirection could make either.
+    if (*value == '\0') refuse(c, "--output needs a file name, not '%s'", value);
     break;
   case option_kind::help:
     c.what = request::help;
@@ -195,6 +219,10 @@ void apply(command_line &c, const known_option &o, const char *value) {
 // Reads the option at argv[k], and its value from the next argument when it
 // is not given with '='; returns the index of the last argument it used.
 int read_option(command_line &c, int argc, const char *const *argv, int k) {
+  if (const known_option *o = find_short_option(argv[k])) {
+    apply(c, *o, "");
+    return k;
+  }
   const char *arg = argv[k] + 2;
   const char *equals = std::strchr(arg, '=');
   const std::string_view name(arg, equals != nullptr ? static_cast<std::size_t>(equals - arg)
@@ -239,6 +267,54 @@ bool is_label(const char *text, const syntax &s) {
   return length <= LABEL_MAX;
 }
 
+namespace {
+
+// Reads the options from argv[1] on, up to the first argument that is not
+// one or just past "--"; returns the index of the first number. ended tells
+// whether "--" ended them.
+int read_options(command_line &c, int argc, const char *const *argv, bool &ended) {
+  int k = 1;
+  for (; k < argc && c.what == request::table; ++k) {
+    if (is_end_of_options(argv[k])) {
+      ended = true;
+      return k + 1;
+    }
+    if (!is_option(argv[k])) break;
+    k = read_option(c, argc, argv, k);
+  }
+  return k;
+}
+
+void check_label(command_line &c) {
+  if (is_label(c.label, *c.assembler)) return;
+  const label_dots dots = c.assembler->dots;
+  refuse(c, "'%s' is not a label for %.*s: %s first, then %s, at most %d characters",
+         shown(c.label).text, static_cast<int>(c.assembler->name.size()), c.assembler->name.data(),
+         dots == label_dots::anywhere ? "a letter, '_' or '.'" : "a letter or '_'",
+         dots == label_dots::nowhere ? "letters, digits or '_'" : "letters, digits, '_' or '.'",
+         static_cast<int>(LABEL_MAX));
+}
+
+void check_reserved(command_line &c) {
+  const reserved_group *g = find_reserved(c.label, *c.assembler->reserved);
+  if (g == nullptr) return;
+  refuse(c, "'%s' is reserved for %.*s: %.*s", shown(c.label).text,
+         static_cast<int>(c.assembler->name.size()), c.assembler->name.data(),
+         static_cast<int>(g->why.size()), g->why.data());
+}
+
+// An option (or "--") among the numbers still reads as a number, as it always
+// has; a call that reads options says so once, for the first.
+void note_late_option(command_line &c, const char *arg, std::int16_t value) {
+  if (c.note[0] != '\0' || (!is_option(arg) && !is_end_of_options(arg))) return;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): a fixed buffer, no allocation
+  std::snprintf(c.note, sizeof c.note,
+                "'%s' after the numbers is read as the number %d; options come first",
+                shown(arg).text, static_cast<int>(value));
+}
+
+} // namespace
+
 command_line read_command_line(int argc, const char *const *argv) {
   command_line c{request::table,
                  {DEFAULT_MAXSINE, DEFAULT_COUNT, DEFAULT_OFFSET},
@@ -248,30 +324,20 @@ command_line read_command_line(int argc, const char *const *argv) {
                  VALUES_PER_LINE,
                  nullptr,
                  {},
+                 {},
                  {0, 0},
                  false,
                  false};
   int k = 1;
-  if (argc > 1 && is_option(argv[1])) {
-    for (; k < argc && c.what == request::table; ++k) {
-      if (std::strcmp(argv[k], "--") == 0) {
-        ++k;
-        break;
-      }
-      if (!is_option(argv[k])) break;
-      k = read_option(c, argc, argv, k);
-    }
+  bool ended = false;
+  const bool options = argc > 1 && (is_option(argv[1]) || is_end_of_options(argv[1]));
+  if (options) {
+    k = read_options(c, argc, argv, ended);
     if (c.what != request::table) return c;
-    if (!is_label(c.label, *c.assembler)) {
-      const label_dots dots = c.assembler->dots;
-      refuse(c, "'%s' is not a label for %.*s: %s first, then %s, at most %d characters",
-             shown(c.label).text, static_cast<int>(c.assembler->name.size()),
-             c.assembler->name.data(),
-             dots == label_dots::anywhere ? "a letter, '_' or '.'" : "a letter or '_'",
-             dots == label_dots::nowhere ? "letters, digits or '_'" : "letters, digits, '_' or '.'",
-             static_cast<int>(LABEL_MAX));
-      return c;
-    }
+    check_label(c);
+    if (c.what != request::table) return c;
+    check_reserved(c);
+    if (c.what != request::table) return c;
   }
   const int numbers = argc - k;
   std::int16_t *fields[] = {&c.params.maxsine, &c.params.count, &c.params.offset};
@@ -279,8 +345,10 @@ command_line read_command_line(int argc, const char *const *argv) {
     c.what = request::usage;
     return c;
   }
-  for (int n = 0; n < numbers; ++n)
+  for (int n = 0; n < numbers; ++n) {
     *fields[n] = atoi16(argv[k + n]);
+    if (options && !ended) note_late_option(c, argv[k + n], *fields[n]);
+  }
   if (c.params.maxsine == 0 || c.params.count == 0) {
     c.what = request::usage;
     return c;

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Reading the command line: options (only before the numbers, and only when
-// the first argument is "--" and a lowercase letter), then up to three
-// numbers. Every other call reads exactly as it always has.
+// the first argument is "--" and a lowercase letter, "--", "-h" or "-V"),
+// then up to three numbers. Every other call reads exactly as it always has.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +11,10 @@
 
 enum class request {
   table,      // write the table
-  help,       // --help
-  version,    // --version
+  help,       // --help or -h
+  version,    // --version or -V
   usage,      // a bad call: the usage message alone
-  bad_option, // a bad option or value: a line naming it, then the usage message
+  bad_option, // a bad option or value: a line naming it, the usage message, a pointer to --help
 };
 
 struct command_line {
@@ -25,6 +26,9 @@ struct command_line {
   int per_line;
   const char *output; // --output FILE; nullptr or "-" for standard output
   char problem[256];  // for bad_option: what was wrong, without the program's name
+  // A call that reads options and has one among its numbers, which reads as
+  // a number: a line saying so, without the program's name; empty otherwise.
+  char note[256];
   table_span span;    // --start and --entries, or the whole turn
   bool spanned;       // --start or --entries given
   bool comment;       // --comment: a first line saying how the table was made

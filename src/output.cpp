@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output.hpp"
 
 #include <cerrno>
@@ -12,6 +13,10 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <atomic>
+#include <csignal>
+#include <iterator>
+
 #include <unistd.h>
 #endif
 
@@ -63,12 +68,12 @@ struct found {
 #endif
 };
 
+#ifdef _WIN32
+
 void remove_temp(output_file &f) {
   if (f.temp[0] != '\0') std::remove(f.temp);
   f.temp[0] = '\0';
 }
-
-#ifdef _WIN32
 
 int errno_of(DWORD error) {
   switch (error) {
@@ -114,7 +119,8 @@ bool classify(const char *path, found &k) {
 }
 
 // A new file, created by this call alone; text mode, as standard output is.
-int create_temp(output_file &f) {
+// Windows has no unnamed files.
+int create_temp(output_file &f, bool /*unnamed*/) {
   char suffix[32];
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::snprintf(suffix, sizeof suffix, "%lu.%d.tmp", GetCurrentProcessId(), attempt);
@@ -132,8 +138,8 @@ bool writable(const char *path) {
 }
 
 // The file's access rights come with the directory or the file replaced.
-bool sync_file(const output_file &f) {
-  return _commit(_fileno(f.stream)) == 0;
+bool sync_file(std::FILE *stream, const output_file & /*f*/) {
+  return _commit(_fileno(stream)) == 0;
 }
 
 // Replacing an existing file keeps its attributes and access rights.
@@ -150,6 +156,17 @@ bool resolve_links(const char *path, char *out) {
   return copy_path(path, out);
 }
 
+// Closes the synced stream and renames its file over FILE; on failure the
+// temporary is gone.
+bool install(output_file &f, std::FILE *stream) {
+  const bool done = std::fclose(stream) == 0 && replace(f);
+  const int error = errno;
+  if (!done) remove_temp(f);
+  f.temp[0] = '\0';
+  errno = error;
+  return done;
+}
+
 void keep_mode(output_file & /*f*/, const found & /*k*/, int /*fd*/) {}
 
 std::FILE *stream_of(int fd) {
@@ -162,6 +179,79 @@ void close_fd(int fd) {
 
 #else
 
+// Signals that end the process while a named temporary exists remove it
+// first; an unnamed file needs no such care, the system takes it back.
+constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
+constexpr std::size_t CAUGHT_COUNT = std::size(CAUGHT);
+
+// The named temporary the handler removes; null when there is none.
+std::atomic<const char *> armed{nullptr};
+static_assert(std::atomic<const char *>::is_always_lock_free, "read in a signal handler");
+
+struct sigaction saved_actions[CAUGHT_COUNT];
+bool caught[CAUGHT_COUNT];
+
+// Removes the temporary, then dies by the same signal, as a caller expects of
+// a process a signal ends: the default action is back, and the signal raised
+// again is delivered as the handler returns. Async-signal-safe calls only.
+void on_signal(int sig) {
+  if (const char *name = armed.load()) unlink(name);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+  raise(sig);
+}
+
+sigset_t caught_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : CAUGHT)
+    sigaddset(&set, sig);
+  return set;
+}
+
+// The caught signals wait while a name is made, given or taken, so that the
+// handler never sees half a change and no name outlives the process.
+sigset_t hold_signals() {
+  const sigset_t set = caught_set();
+  sigset_t old;
+  sigprocmask(SIG_BLOCK, &set, &old);
+  return old;
+}
+
+void release_signals(const sigset_t &old) {
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// A signal the caller ignores (as nohup does) stays ignored.
+void catch_signals() {
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  action.sa_mask = caught_set();
+  for (std::size_t k = 0; k < CAUGHT_COUNT; ++k)
+    caught[k] = sigaction(CAUGHT[k], nullptr, &saved_actions[k]) == 0 &&
+                saved_actions[k].sa_handler != SIG_IGN &&
+                sigaction(CAUGHT[k], &action, nullptr) == 0;
+}
+
+void uncatch_signals() {
+  for (std::size_t k = 0; k < CAUGHT_COUNT; ++k) {
+    if (caught[k]) sigaction(CAUGHT[k], &saved_actions[k], nullptr);
+    caught[k] = false;
+  }
+}
+
+// Removes the named temporary, if any, and lets the signals be.
+void remove_temp(output_file &f) {
+  const sigset_t old = hold_signals();
+  if (f.temp[0] != '\0') unlink(f.temp);
+  f.temp[0] = '\0';
+  armed.store(nullptr);
+  uncatch_signals();
+  release_signals(old);
+}
+
 bool classify(const char *path, found &k) {
   if (stat(path, &k.st) != 0) return errno == ENOENT;
   k.what = S_ISREG(k.st.st_mode) ? kind::regular
@@ -172,6 +262,7 @@ bool classify(const char *path, found &k) {
 
 // FILE itself when it is no symbolic link, else what its links lead to, even
 // a name that does not exist yet, where a redirection would create the file.
+// As for a redirection, at most MAX_LINKS links are followed.
 bool resolve_links(const char *path, char *out) {
   if (!copy_path(path, out)) return false;
   constexpr int MAX_LINKS = 40;
@@ -196,11 +287,108 @@ bool resolve_links(const char *path, char *out) {
   }
 }
 
-int create_temp(output_file &f) {
+// A hidden temporary beside FILE, removed by the caught signals.
+int create_named(output_file &f) {
   if (!temp_name(f.target, "XXXXXX", f.temp)) return -1;
+  const sigset_t old = hold_signals();
+  catch_signals();
   const int fd = mkstemp(f.temp);
-  if (fd < 0) f.temp[0] = '\0';
+  const int error = errno;
+  if (fd >= 0) {
+    armed.store(f.temp);
+  } else {
+    f.temp[0] = '\0';
+    uncatch_signals();
+  }
+  release_signals(old);
+  errno = error;
   return fd;
+}
+
+#ifdef O_TMPFILE
+
+// The name under which the process reaches an open file: the commit links
+// the unnamed file into FILE's directory through it.
+struct fd_path {
+  char text[32];
+};
+
+fd_path path_of(int fd) {
+  fd_path p{};
+  std::snprintf(p.text, sizeof p.text, "/proc/self/fd/%d", fd);
+  return p;
+}
+
+// A file with no name in FILE's directory, or -1 with errno set.
+int create_unnamed(output_file &f) {
+  char dir[OUTPUT_PATH_MAX];
+  if (!copy_path(output_directory(f), dir)) return -1;
+  const int fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  // Without /proc it could not be named; a named temporary does instead.
+  if (access(path_of(fd).text, F_OK) != 0) {
+    close(fd);
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  f.unnamed = true;
+  return fd;
+}
+
+// The file system has no unnamed files (an old kernel reads the flag as a
+// directory's, hence EISDIR).
+bool unnamed_refused(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+bool link_to(int fd, const char *name) {
+  return linkat(AT_FDCWD, path_of(fd).text, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+}
+
+// A fresh hidden name beside FILE for the unnamed file; none is left on failure.
+bool link_hidden(output_file &f, int fd) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%ld.%u", static_cast<long>(getpid()), attempt);
+    if (!temp_name(f.target, suffix, f.temp)) break;
+    if (link_to(fd, f.temp)) return true;
+    if (errno != EEXIST) break;
+  }
+  f.temp[0] = '\0';
+  return false;
+}
+
+// Gives the unnamed file FILE's name. A new FILE is linked in place in one
+// step; a link cannot replace a name, so an existing FILE is replaced by a
+// rename from a fresh hidden name, which goes again if the rename fails. The
+// caught signals wait meanwhile: only SIGKILL between the two could leave
+// that name.
+bool give_name(output_file &f, int fd) {
+  const sigset_t old = hold_signals();
+  bool done = !f.existed && link_to(fd, f.target);
+  if (!done && (f.existed || errno == EEXIST) && link_hidden(f, fd)) {
+    done = std::rename(f.temp, f.target) == 0;
+    const int error = errno;
+    if (!done) unlink(f.temp);
+    f.temp[0] = '\0';
+    errno = error;
+  }
+  const int error = errno;
+  release_signals(old);
+  errno = error;
+  return done;
+}
+
+#endif
+
+int create_temp(output_file &f, bool unnamed) {
+#ifdef O_TMPFILE
+  if (unnamed) {
+    const int fd = create_unnamed(f);
+    if (fd >= 0 || !unnamed_refused(errno)) return fd;
+  }
+#endif
+  return create_named(f);
 }
 
 // The bits a redirection would leave, set at the commit: those of the file
@@ -232,20 +420,63 @@ bool writable(const char *path) {
 }
 
 // The mode is set last: writing clears the set-user-ID and set-group-ID bits.
-bool sync_file(const output_file &f) {
-  const int fd = fileno(f.stream);
+bool sync_file(std::FILE *stream, const output_file &f) {
+  const int fd = fileno(stream);
   return fsync(fd) == 0 && fchmod(fd, f.mode) == 0;
 }
 
-bool replace(const output_file &f) {
-  return std::rename(f.temp, f.target) == 0;
+// The named temporary becomes FILE; it is gone either way, and with it the
+// handlers.
+bool rename_named(output_file &f) {
+  const sigset_t old = hold_signals();
+  const bool done = std::rename(f.temp, f.target) == 0;
+  const int error = errno;
+  if (!done) unlink(f.temp);
+  f.temp[0] = '\0';
+  armed.store(nullptr);
+  uncatch_signals();
+  release_signals(old);
+  errno = error;
+  return done;
+}
+
+// Closes the synced stream and gives its file FILE's name; on failure the
+// new file is gone.
+bool install(output_file &f, std::FILE *stream) {
+#ifdef O_TMPFILE
+  if (f.unnamed) {
+    const bool named = give_name(f, fileno(stream));
+    const int error = errno;
+    // Synced already: closing cannot lose the table now.
+    std::fclose(stream);
+    errno = error;
+    return named;
+  }
+#endif
+  if (std::fclose(stream) != 0) {
+    const int error = errno;
+    remove_temp(f);
+    errno = error;
+    return false;
+  }
+  return rename_named(f);
 }
 
 #endif
 
 } // namespace
 
-bool open_output(const char *path, output_file &f) {
+std::string_view output_directory(const output_file &f) {
+  const std::string_view target(f.target);
+  std::size_t n = directory_length(target);
+  if (n == 0) return ".";
+  // The separator goes, but not the root's, nor one after a drive.
+  const char last = target[n - 1];
+  if (n > 1 && (last == '/' || last == '\\') && target[n - 2] != ':') --n;
+  return target.substr(0, n);
+}
+
+bool open_output(const char *path, output_file &f, bool unnamed) {
   f = output_file{};
   if (path == nullptr || std::strcmp(path, "-") == 0) {
     f.stream = stdout;
@@ -268,8 +499,12 @@ bool open_output(const char *path, output_file &f) {
   f.existed = k.what == kind::regular;
   // A file that a redirection could not write is not replaced either.
   if (f.existed && !writable(f.target)) return false;
-  const int fd = create_temp(f);
-  if (fd < 0) return false;
+  const int fd = create_temp(f, unnamed);
+  if (fd < 0) {
+    // A redirection would write FILE in place; this is why it is not.
+    f.directory_refused = f.existed;
+    return false;
+  }
   keep_mode(f, k, fd);
   f.stream = stream_of(fd);
   if (f.stream == nullptr) {
@@ -285,28 +520,16 @@ bool open_output(const char *path, output_file &f) {
 bool commit_output(output_file &f) {
   if (f.stream == stdout) return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   std::FILE *stream = f.stream;
-  if (f.temp[0] == '\0') {
-    f.stream = nullptr;
-    return std::fclose(stream) == 0;
-  }
-  bool done = std::fflush(stream) == 0 && sync_file(f);
   f.stream = nullptr;
-  int error = errno;
-  if (std::fclose(stream) != 0 && done) {
-    done = false;
-    error = errno;
-  }
-  if (done && !replace(f)) {
-    done = false;
-    error = errno;
-  }
-  if (!done) {
+  if (!f.unnamed && f.temp[0] == '\0') return std::fclose(stream) == 0;
+  if (std::fflush(stream) != 0 || !sync_file(stream, f)) {
+    const int error = errno;
+    std::fclose(stream);
     remove_temp(f);
     errno = error;
     return false;
   }
-  f.temp[0] = '\0';
-  return true;
+  return install(f, stream);
 }
 
 void abandon_output(output_file &f) {

@@ -1,31 +1,44 @@
+// SPDX-License-Identifier: MIT
 // Where the table goes: standard output, or a file that is replaced whole, so
-// that it always holds either the old table or the complete new one.
+// that it always holds either the old table or the complete new one, and
+// nothing else is ever left beside it.
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 inline constexpr int OUTPUT_PATH_MAX = 4096;
 
 struct output_file {
   std::FILE *stream = nullptr;    // the table is written here
   char target[OUTPUT_PATH_MAX]{}; // the file replaced, symbolic links followed
-  char temp[OUTPUT_PATH_MAX]{};   // the temporary beside it; empty when writing directly
+  char temp[OUTPUT_PATH_MAX]{};   // the named temporary beside it, while it has a name
+  bool unnamed = false;           // the table is in a file with no name until the commit
   bool existed = false;           // target was there already
+  bool directory_refused = false; // FILE is writable, but its directory takes no temporary
   unsigned mode = 0;              // the permission bits FILE gets (not on Windows)
 };
 
 // Opens where the table goes: standard output for nullptr or "-"; an existing
 // file that is not a regular one (a device, a FIFO) directly, as a shell
-// redirection would; otherwise a new temporary file in FILE's directory, with
-// the permission bits FILE has, or 0666 less the umask for a new FILE. On
-// failure returns false with errno set, and nothing has been created.
-bool open_output(const char *path, output_file &f);
+// redirection would; otherwise a new file in FILE's directory, with the
+// permission bits FILE has, or 0666 less the umask for a new FILE. On Linux
+// that file has no name until the commit, so that even a process killed
+// outright leaves nothing; where the file system cannot make one (or
+// unnamed is false) it is a hidden temporary, removed if one of the signals
+// INT, TERM, HUP, PIPE or XFSZ ends the process. On failure returns false
+// with errno set, and nothing has been created.
+bool open_output(const char *path, output_file &f, bool unnamed = true);
 
-// Finishes the table: flushes it and, for a temporary file, syncs it to the
-// disk and renames it over FILE. On failure returns false with errno set; the
-// temporary is then removed and FILE left as it was.
+// Finishes the table: flushes it and, for a file replaced, syncs it to the
+// disk and gives it FILE's name. On failure returns false with errno set;
+// the new table is then gone and FILE left as it was.
 bool commit_output(output_file &f);
 
-// Gives the table up: closes and removes the temporary; FILE stays as it was.
+// Gives the table up: closes and removes the new file; FILE stays as it was.
 // Keeps errno.
 void abandon_output(output_file &f);
+
+// The directory that holds the new file: the resolved FILE's own, "." when
+// its name has none.
+std::string_view output_directory(const output_file &f);

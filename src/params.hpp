@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a table is made of: the three numbers from the command line.
 #pragma once
 

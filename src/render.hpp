@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the tool writes one value: the whole number of its 16-significant-digit
 // decimal, halves away from zero, with the sign of the value ("-0" included).
 #pragma once

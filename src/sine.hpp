@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The sine of every entry. The platform's own serves: a sine a few units off

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "syntax.hpp"
 
 #include <algorithm>
 #include <iterator>
+
+#include "reserved.hpp"
 
 namespace {
 
@@ -35,7 +38,8 @@ constexpr syntax SYNTAXES[] = {
      false,
      label_dots::anywhere,
      {plain("fcb", ANY_LOW, ANY_HIGH)},
-     {plain("fdb", ANY_LOW, ANY_HIGH)}},
+     {plain("fdb", ANY_LOW, ANY_HIGH)},
+     &DEFAULT_RESERVED},
     // .byte and .word refuse negative values.
     {"ca65",
      "ca65 (6502, 65816)",
@@ -46,7 +50,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::nowhere,
      {plain(".byte", 0, 255), wrapped(".byte", 255, "<(", ")")},
-     {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")}},
+     {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")},
+     &CA65_RESERVED},
     // A leading '.' makes a label local to its zone.
     {"acme",
      "ACME (6502, 65816)",
@@ -57,7 +62,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::nowhere,
      {plain("!byte", -128, 255), wrapped("!byte", 255, "<(", ")")},
-     {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")}},
+     {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")},
+     &ACME_RESERVED},
     // .byte and .word are unsigned, .char and .sint signed.
     {"64tass",
      "64tass (6502, 65816)",
@@ -68,8 +74,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::nowhere,
      {plain(".byte", 0, 255), plain(".char", -128, 127), wrapped(".byte", 255, "<(", ")")},
-     {plain(".word", 0, 65535), plain(".sint", -32768, 32767),
-      wrapped(".word", 65535, "<>(", ")")}},
+     {plain(".word", 0, 65535), plain(".sint", -32768, 32767), wrapped(".word", 65535, "<>(", ")")},
+     &TASS64_RESERVED},
     // DASM fails on lines over 512 characters: the label goes on a line of
     // its own, so that even 64 values a line stay below that, and words are
     // written as they stand (dc.w takes -65535..65535 quietly, even with -S),
@@ -83,7 +89,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::inside,
      {plain("dc.b", -128, 255), wrapped("dc.b", 255, "<", "")},
-     {plain("dc.w", -65535, 65535)}},
+     {plain("dc.w", -65535, 65535)},
+     &DASM_RESERVED},
     // Pasmo reads "&2" as a hexadecimal number: the masks are written in hex.
     {"z80",
      "z80asm and Pasmo (Z80)",
@@ -94,7 +101,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&$FF")},
-     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")}},
+     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
+     &Z80_RESERVED},
     // A leading '.' makes a label local.
     {"nasm",
      "NASM (x86)",
@@ -105,7 +113,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&255")},
-     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")}},
+     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")},
+     &NASM_RESERVED},
     {"avra",
      "avra (AVR)",
      ":",
@@ -115,7 +124,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::nowhere,
      {plain(".db", -128, 255), wrapped(".db", 255, "low(", ")")},
-     {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")}},
+     {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")},
+     &AVRA_RESERVED},
     // .2byte is two bytes on every target, in the target's byte order; .word
     // is not. A file must end with a line end. The line comment character
     // differs between targets ('#', ';', '@', '|'), a C comment does not.
@@ -128,7 +138,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::anywhere,
      {plain(".byte", -128, 255), wrapped(".byte", 255, "(", ")&255")},
-     {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")}},
+     {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
+     &GAS_RESERVED},
     // sdas8051 warns about a negative .dw value.
     {"sdas",
      "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)",
@@ -139,7 +150,8 @@ constexpr syntax SYNTAXES[] = {
      true,
      label_dots::anywhere,
      {plain(".db", -128, 255), wrapped(".db", 255, "(", ")&255")},
-     {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")}},
+     {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
+     &SDAS_RESERVED},
 };
 
 } // namespace

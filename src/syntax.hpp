@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How each assembler spells a table. What varies between assemblers is data:
 // one record a syntax, found by name.
 #pragma once
@@ -25,6 +26,26 @@ inline constexpr int FORMS_MAX = 3;
 // directive or a local label, some take none at all.
 enum class label_dots { anywhere, inside, nowhere };
 
+// Names an assembler reads as something other than a label (instructions,
+// registers, directives, operators, its own symbols), so that a table with
+// one of them as its label fails or comes out wrong. A group shares the words
+// that say why and one rule of case: where the assembler reads its names in
+// any case, they are kept in lower case and matched in any case. A group of
+// prefixes takes every name that begins with one of them.
+struct reserved_group {
+  std::string_view why; // ends "'ld' is reserved for z80: ", as "a Z80 instruction or register"
+  bool any_case;
+  bool prefixes;
+  std::span<const std::string_view> names; // sorted
+};
+
+struct reserved_names {
+  std::span<const reserved_group> groups;
+};
+
+// The group of r that holds label, or nullptr where label is free to use.
+const reserved_group *find_reserved(std::string_view label, const reserved_names &r);
+
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
 // value of a table writes it. An absent form has an empty directive.
 struct syntax {
@@ -40,6 +61,7 @@ struct syntax {
   label_dots dots;
   value_form bytes[FORMS_MAX];
   value_form words[FORMS_MAX];
+  const reserved_names *reserved; // the names its assembler keeps for itself
 };
 
 // The syntax called name, or nullptr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table itself: a label, then lines of values under one directive.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Argument conversion: expected values are the signed decimal number that the
 // sign-and-digit prefix denotes, reduced modulo 2^16 to a signed 16-bit value.
 #include <gtest/gtest.h>

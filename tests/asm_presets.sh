@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Assembles tables written with --syntax NAME by that syntax's own assembler,
 # and checks that the assembler said nothing and that the bytes are the
 # table's values, as the default syntax prints them, modulo 256 (or modulo
@@ -145,6 +146,38 @@ CASES
 if [ "$syntax" != default ]; then
   refused 200 256 0        # -200..200: neither signed nor unsigned bytes
   refused --words -32768 4 -32768 # down to -65536
+  # Each form's range at its edge and one past it (the ranges the model gives:
+  # 127 8 128 runs 1..255, 127 8 129 runs 2..256). An edge is written and
+  # assembled; one past is written with the next form, or refused.
+  check "|127 8 128"
+  refused 127 8 129
+  refused 128 8 0          # -128..128: 256 apart
+  refused --words -32768 8 32767 # -1..65535: 65536 apart
+  # More than a block of entries: 127 1200 129 reaches 256 only from entry
+  # 284 on, and 127 1200 126 goes below zero only from entry 884 on.
+  refused 127 1200 129
+  check "--per-line 16|127 1200 126"
 fi
+
+# The edges of each syntax's own forms, as its assembler takes them.
+case $syntax in
+ca65 | sdas) edges="|127 8 127;|127 8 126;--words|32767 8 32767;--words|32767 8 32766" ;;
+64tass) edges="|127 8 0;|127 8 1;|127 8 -1;|127 8 -2;--words|32767 8 0;--words|32767 8 1;--words|32767 8 -1;--words|32767 8 -2" ;;
+dasm) edges="|100 8 -28;|100 8 -29;--words|32767 8 -32768" ;;
+acme | z80 | nasm | avra | gas) edges="|100 8 -28;|100 8 -29;--words|32767 8 -1;--words|32767 8 -2" ;;
+*) edges="" ;;
+esac
+# Bytes: 100 8 -28 runs -128..72 and -29 -129..71; 127 8 127 runs 0..254,
+# 126 -1..253; 127 8 0 -127..127, 1 -126..128, -1 -128..126, -2 -129..125.
+# Words: 32767 8 32767 runs 0..65534, 32766 -1..65533; 32767 8 -1 runs
+# -32768..32766, -2 -32769..32765; 0 and 1 -32767..32767 and -32766..32768;
+# 32767 8 -32768 -65535..-1.
+old_ifs=$IFS
+IFS=';'
+for case in $edges; do
+  IFS=$old_ifs
+  check "$case"
+done
+IFS=$old_ifs
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Assembles tables written by sinetab with a 68HC11 assembler and checks that
 # it says nothing and that the object's bytes are the printed values taken
 # modulo 256, in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program, from the outside: arguments in; standard output, standard
 // error and exit status out. Expected tables are either given by the
 // definition line for line or come from the independent model (tests/golden).
@@ -127,10 +128,18 @@ TEST(CommandLine, UsageNamesTheProgramAsStarted) {
 #else
   const char *const name = "/opt/tools/bin/sinetab";
 #endif
+  const std::string usage = std::string("usage: ") + name + " [maxsine [count [offset]]]\n";
   const run_result r = run_sinetab({"0"}, {stdout_kind::captured, name, false});
-  EXPECT_EQ(r.err, text_lines(std::string("usage: ") + name + " [maxsine [count [offset]]]\n"));
+  EXPECT_EQ(r.err, text_lines(usage));
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, 1);
+
+  // So do a bad option's lines, and the help.
+  const run_result bad = run_sinetab({"--colour"}, {stdout_kind::captured, name, false});
+  EXPECT_EQ(bad.err, text_lines(std::string(name) + ": unknown option '--colour'\n" + usage +
+                                "Try '" + name + " --help' for more information.\n"));
+  const run_result help = run_sinetab({"-h"}, {stdout_kind::captured, name, false});
+  EXPECT_EQ(help.out.rfind(text_lines(usage + "       " + name + " [options]"), 0), 0U);
 }
 
 // Started with an empty argument vector, the program gets no arguments: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same bytes everywhere: every target's binary must reproduce each table
 // of the corpus exactly. The tables were written by the independent model;
 // each case also names one entry and the text the definition gives for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quick estimate behind most entries: its error against the exact steps,
 // and the boundary corpus's hold on the margins that guard it.
 #include <gtest/gtest.h>

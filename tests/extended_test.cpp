@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended-precision steps. Hand cases come from exact rational
 // arithmetic (tests/model); on x86 the layer is also compared with the x87
 // format itself, through long double with a store after every step.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs a build into a scratch prefix and checks what lands where: the
 # files named, and nothing else.
 # usage: install_layout.sh CMAKE BUILD_DIR FILE...   (FILE relative to the prefix)

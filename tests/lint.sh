@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Formatting, clang-tidy and cppcheck over the project's own code; any
 # finding fails. usage: tests/lint.sh BUILD_DIR (configured with
 # -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
@@ -18,4 +19,12 @@ cppcheck --quiet --error-exitcode=1 --enable=all --std=c++20 --inline-suppr \
   --suppress=missingIncludeSystem --suppress=unusedFunction:tests/* --suppress=unusedStructMember:tests/* \
   --suppress=unusedStructMember:src/*.hpp \
   -I src "-DTEST(a,b)=void a##b()" $sources
+# Every source says its licence near the top; tables and fixtures are data.
+untagged=$(git ls-files -- '*.cpp' '*.hpp' '*.sh' '*.py' '*.cmake' '*.bash' '*.1' '*CMakeLists.txt' \
+  .ci/run | grep -v -e '^tests/golden/' -e '^tests/corpus/' |
+  while read -r f; do head -n 3 "$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$f"; done)
+if [ -n "$untagged" ]; then
+  echo "lint: no SPDX-License-Identifier line in:" $untagged >&2
+  exit 1
+fi
 echo "lint: clean"

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Options, from the outside. They are read only when the first argument is
-// "--" and a lowercase letter; every other call reads as it always has.
+// "--" and a lowercase letter, "--", "-h" or "-V"; every other call reads as
+// it always has.
 // Expected tables come from the definition's lines (see cli_test.cpp) laid
 // out again by hand.
 #include <gtest/gtest.h>
@@ -20,6 +22,48 @@ std::string default_table() {
   return read_file(SINETAB_GOLDEN_DIR "/56_256_0.txt");
 }
 
+// What follows the usage message after a bad option.
+std::string try_help() {
+  return "Try '" + sinetab_path() + " --help' for more information.\n";
+}
+
+// A line of the program's own on standard error.
+std::string message(const std::string &text) {
+  return sinetab_path() + ": " + text + "\n";
+}
+
+// The line that says an option among the numbers was read as one.
+std::string late_option(const std::string &shown) {
+  return message("'" + shown + "' after the numbers is read as the number 0; options come first");
+}
+
+// Every syntax and its assembler, in the order --help lists them.
+struct listed_syntax {
+  const char *name;
+  const char *assembler;
+};
+
+const listed_syntax SYNTAXES[] = {
+    {"default", "Motorola 6800, 6809, 68HC11; GNU as for 68HC11 with -M"},
+    {"ca65", "ca65 (6502, 65816)"},
+    {"acme", "ACME (6502, 65816)"},
+    {"64tass", "64tass (6502, 65816)"},
+    {"dasm", "DASM (6502, 6803, 68HC11 and more)"},
+    {"z80", "z80asm and Pasmo (Z80)"},
+    {"nasm", "NASM (x86)"},
+    {"avra", "avra (AVR)"},
+    {"gas", "GNU as (any target)"},
+    {"sdas", "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)"},
+};
+
+// "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
+std::string syntax_names() {
+  std::string names;
+  for (const auto &s : SYNTAXES)
+    names += (names.empty() ? "" : ", ") + std::string(s.name);
+  return names;
+}
+
 TEST(Options, FirstArgumentsThatAreNotOptionsStillReadAsNumbers) {
   struct compat {
     std::vector<std::string> args;
@@ -32,9 +76,16 @@ TEST(Options, FirstArgumentsThatAreNotOptionsStillReadAsNumbers) {
       {{"--Words"}, true},               // not a lowercase letter
       {{"---words"}, true},              // a third dash
       {{"-words"}, true},                // one dash
-      {{"--"}, true},                    // nothing after the dashes
+      {{"-v"}, true},                    // not a short option: -V is
+      {{"-H"}, true},                    // nor this: -h is
+      {{"-hV"}, true},                   // short options are not bundled
+      {{"-h=1"}, true},                  // nor given a value
+      {{"---"}, true},                   // not "--"
       {{"56", "--words"}, true},         // options only come first: a count of 0
+      {{"56", "-h"}, true},              // and so do -h and -V, with no word about it
+      {{"56", "--"}, true},              // and "--"
       {{"56", "256", "--label"}, false}, // an offset that reads as 0
+      {{"56", "256", "-V"}, false},
   };
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
@@ -86,34 +137,232 @@ TEST(Options, ABadOptionIsNamedThenTheUsage) {
   };
   const std::string not_a_label = "' is not a label for default: a letter, '_' or '.' first, then "
                                   "letters, digits, '_' or '.', at most 64 characters";
+  const std::string syntaxes = "; the syntaxes are " + syntax_names();
   const refused cases[] = {
       {{"--colour"}, "unknown option '--colour'"},
       {{"--word"}, "unknown option '--word'"},
       {{"--label"}, "--label needs a value"},
       {{"--words=yes"}, "--words takes no value"},
-      {{"--syntax", "tasm"}, "unknown syntax 'tasm'; the syntaxes are "},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--syntax", "tasm"}, "unknown syntax 'tasm'" + syntaxes},
+      {{"--syntax", "ca"}, "unknown syntax 'ca'" + syntaxes}, // a prefix is not a name
+      {{"--syntax", "ca65 "}, "unknown syntax 'ca65 '" + syntaxes},
+      {{"--syntax="}, "unknown syntax ''" + syntaxes},
       {{"--per-line", "0"}, "--per-line takes 1 to 64 values, not '0'"},
       {{"--per-line", "65"}, "--per-line takes 1 to 64 values, not '65'"},
       {{"--per-line=8x"}, "--per-line takes 1 to 64 values, not '8x'"},
       {{"--per-line="}, "--per-line takes 1 to 64 values, not ''"},
+      {{"--output", ""}, "--output needs a file name, not ''"},
+      {{"--output="}, "--output needs a file name, not ''"},
       {{"--label", "2pi"}, "'2pi" + not_a_label},
       {{"--label="}, "'" + not_a_label},
       {{"--label", "sine\n\tfcb\t1"}, "'sine??fcb?1" + not_a_label}, // shown on one line
+      {{"--label", "a\x7f"
+                   "b"},
+       "'a?b" + not_a_label}, // DEL too
+      {{"--syntax", "\x1b[2J"}, "unknown syntax '?[2J'" + syntaxes},
       {{"--label", "a-b"}, "'a-b" + not_a_label},
-      {{"--label", std::string(65, 'x')}, "'" + std::string(64, 'x') + not_a_label},
+      // Cut short, a value says so: 65 characters are not shown as a good 64.
+      {{"--label", std::string(65, 'x')}, "'" + std::string(64, 'x') + "..." + not_a_label},
+      {{"--label", std::string(64, 'x') + "-"}, "'" + std::string(64, 'x') + "..." + not_a_label},
+      {{"--" + std::string(70, 'y')}, "unknown option '--" + std::string(64, 'y') + "...'"},
+      // The first bad option is the answer, even with --help after it.
+      {{"--colour", "--help"}, "unknown option '--colour'"},
+      {{"--per-line", "0", "-h"}, "--per-line takes 1 to 64 values, not '0'"},
+      {{"--syntax", "tasm", "--version"}, "unknown syntax 'tasm'" + syntaxes},
   };
-  const std::string usage_line = text_lines(usage_text());
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[0]);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind(sinetab_path() + ": " + c.problem, 0), 0U) << r.err;
-    EXPECT_TRUE(r.err.ends_with(usage_line)) << r.err;
-    EXPECT_EQ(lines_of(r.err).size(), 2U) << "one line for the problem";
+    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_text() + try_help()));
     EXPECT_EQ(r.status, 1);
   }
   // A label of 64 characters is a label.
   EXPECT_EQ(run_sinetab({"--label", std::string(64, 'x'), "1", "1"}).status, 0);
+}
+
+// 56 with a count of 64 samples the angles of every fourth entry of the
+// 256-entry table (i / 64 and 4i / 256 are the same double), eight a line.
+std::string every_fourth(const std::string &table) {
+  const auto values = values_of(table);
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); i += 4) {
+    const std::size_t n = i / 4;
+    out += n == 0 ? "sine\tfcb\t" : n % 8 == 0 ? "\n\tfcb\t" : ",";
+    out += values[i];
+  }
+  return out + "\n";
+}
+
+TEST(Options, DoubleDashEndsTheOptions) {
+  const std::string minus_56 = read_file(SINETAB_GOLDEN_DIR "/-56_256_0.txt");
+  expect_tables({
+      {{"--"}, default_table()},
+      {{"--", "-56"}, minus_56},
+      {{"--", "-56", "64"}, every_fourth(minus_56)},
+      {{"--", "1", "8"}, "sine\tfcb\t0,1,1,1,0,-1,-1,-1\n"},
+      {{"--", "56", "256", "--label"}, default_table()}, // asked for as a number: no word
+      {{"--", "56", "256", "-h"}, default_table()},
+  });
+  // What follows is only numbers, and the numbers are checked as ever.
+  for (const std::vector<std::string> &args :
+       std::vector<std::vector<std::string>>{{"--", "--words"},
+                                             {"--", "-h"},
+                                             {"--", "--"},
+                                             {"--", "0"},
+                                             {"--", "1", "2", "3", "4"}}) {
+    const run_result r = run_sinetab(args);
+    SCOPED_TRACE(args[1]);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(usage_text()));
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+TEST(Options, AnOptionAfterTheNumbersIsReadAsANumberAndSaidSo) {
+  struct late {
+    std::vector<std::string> args;
+    std::string out; // the table, or "" for the usage message, status 1
+    std::string err; // the note
+  };
+  const std::string one_eight = "sine\tfcb\t0,1,1,1,0,-1,-1,-1\n";
+  const late cases[] = {
+      {{"--per-line", "8", "56", "256", "--label"}, default_table(), late_option("--label")},
+      {{"--label", "sine", "1", "8", "-h"}, one_eight, late_option("-h")},
+      {{"--label=sine", "1", "8", "-V"}, one_eight, late_option("-V")},
+      {{"--per-line=8", "1", "8", "--"}, one_eight, late_option("--")},
+      {{"--per-line=8", "56", "256", "--" + std::string(70, 'z')},
+       default_table(),
+       late_option("--" + std::string(62, 'z') + "...")},
+      // Not options: -56, --4 and --Words read as numbers, as everywhere.
+      {{"--per-line=8", "1", "8", "--4"}, one_eight, ""},
+      {{"--per-line=8", "1", "8", "--Words"}, one_eight, ""},
+      // A count of 0: the note, then the usage message.
+      {{"--words", "56", "--words"}, "", late_option("--words")},
+      // One line, for the first.
+      {{"--syntax", "ca65", "56", "--per-line=4", "-V"}, "", late_option("--per-line=4")},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(r.out, text_lines(c.out));
+    EXPECT_EQ(r.err, text_lines(c.err + (c.out.empty() ? usage_text() : "")));
+    EXPECT_EQ(r.status, c.out.empty() ? 1 : 0);
+  }
+}
+
+// Each syntax's label rule, as the manual states it: a letter or '_' first
+// (or '.', where the assembler reads a leading '.' as part of a name), then
+// letters, digits, '_' and, where the assembler takes one inside a name, '.';
+// at most 64 characters; upper case as well as lower. The label comes first
+// in the table, followed by the syntax's colon where it has one.
+TEST(Labels, EverySyntaxKeepsItsRule) {
+  struct rule {
+    std::string syntax;
+    std::string end;
+    bool leading_dot;
+    bool inner_dot;
+  };
+  const rule rules[] = {
+      {"default", "", true, true},  {"ca65", ":", false, false}, {"acme", "", false, false},
+      {"64tass", "", false, false}, {"dasm", "", false, true},   {"z80", ":", false, true},
+      {"nasm", ":", false, true},   {"avra", ":", false, false}, {"gas", ":", true, true},
+      {"sdas", ":", true, true},
+  };
+  for (const auto &r : rules) {
+    SCOPED_TRACE(r.syntax);
+    std::vector<std::string> taken = {"SINE", "Sine_Tab", "s2", "_9", "t" + std::string(63, '0')};
+    std::vector<std::string> refused = {"2s", "", "s-t", "s t", "t" + std::string(64, '0'), "$s"};
+    (r.leading_dot ? taken : refused).emplace_back(".s");
+    (r.inner_dot ? taken : refused).emplace_back("s.t");
+    (r.inner_dot ? taken : refused).emplace_back("s.");
+    for (const auto &name : taken) {
+      const run_result t = run_sinetab({"--syntax", r.syntax, "--label", name, "1", "1"});
+      EXPECT_EQ(t.out.rfind(name + r.end, 0), 0U) << name << ": " << t.out;
+      EXPECT_TRUE(
+          t.out.size() > name.size() + r.end.size() &&
+          (t.out[name.size() + r.end.size()] == '\t' ||
+           t.out.substr(name.size() + r.end.size(), text_lines("\n").size()) == text_lines("\n")))
+          << name << ": the label runs on: " << t.out;
+      EXPECT_EQ(t.err, "") << name;
+      EXPECT_EQ(t.status, 0) << name;
+    }
+    const std::string rule_text =
+        "' is not a label for " + r.syntax + ": " +
+        (r.leading_dot ? "a letter, '_' or '.'" : "a letter or '_'") + " first, then " +
+        (r.inner_dot ? "letters, digits, '_' or '.'" : "letters, digits or '_'") +
+        ", at most 64 characters\n";
+    for (const auto &name : refused) {
+      const run_result t = run_sinetab({"--syntax", r.syntax, "--label", name, "1", "1"});
+      EXPECT_EQ(t.out, "") << name;
+      EXPECT_NE(t.err.find(text_lines(rule_text)), std::string::npos) << name << ": " << t.err;
+      EXPECT_EQ(t.status, 1) << name;
+    }
+  }
+}
+
+// A name the assembler reads as something else is refused with a line that
+// says what it is; where the assembler ignores case, so does the check.
+TEST(Labels, ReservedNamesAreRefused) {
+  const std::string z80 = "is reserved for z80: a Z80 instruction, register or condition, or a "
+                          "word z80asm or Pasmo reads itself";
+  struct reserved {
+    std::string syntax;
+    std::string name;
+    std::string problem; // empty for a name that is taken
+  };
+  const reserved cases[] = {
+      {"z80", "ld", "'ld' " + z80},
+      {"z80", "LD", "'LD' " + z80},
+      {"z80", "lD", "'lD' " + z80},
+      {"z80", "ld1", ""},
+      {"z80", "_ld", ""},
+      {"nasm", "AX",
+       "'AX' is reserved for nasm: an x86 register, prefix or size, or a NASM "
+       "keyword or directive"},
+      {"nasm", "Byte",
+       "'Byte' is reserved for nasm: an x86 register, prefix or size, or a NASM "
+       "keyword or directive"},
+      {"nasm", "__FILE__", "'__FILE__' is reserved for nasm: a macro NASM defines"},
+      {"nasm", "__file__", ""}, // NASM's macros are read as written
+      {"nasm", "ax_", ""},
+      {"ca65", "X",
+       "'X' is reserved for ca65: a 6502 or 65816 instruction, register or address "
+       "size"},
+      {"ca65", "lda1", ""},
+      {"acme", "LdA", "'LdA' is reserved for acme: a 6502 or 65816 instruction"},
+      {"64tass", "__sine",
+       "'__sine' is reserved for 64tass: 64tass keeps every name beginning "
+       "'__' for itself"},
+      {"64tass", "_sine", ""},
+      {"default", ".data",
+       "'.data' is reserved for default: a symbol GNU as defines (a section or "
+       "its version)"},
+      {"default", ".DATA", ""},
+      {"gas", ".text",
+       "'.text' is reserved for gas: a symbol GNU as defines (a section or its "
+       "version)"},
+      {"sdas", ".", "'.' is reserved for sdas: the location counter"},
+      {"sdas", "..", ""},
+      {"avra", "__Device__", "'__Device__' is reserved for avra: a symbol avra defines"},
+      {"dasm", "lda", ""}, // DASM reads any name in the first column as a label
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.syntax + " " + c.name);
+    const run_result r = run_sinetab({"--syntax", c.syntax, "--label", c.name, "1", "1"});
+    if (c.problem.empty()) {
+      EXPECT_EQ(r.out.rfind(c.name, 0), 0U) << r.out;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+      continue;
+    }
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_text() + try_help()));
+    EXPECT_EQ(r.status, 1);
+  }
+  // Without --syntax the default syntax's names are reserved.
+  EXPECT_EQ(run_sinetab({"--label", ".bss"}).status, 1);
 }
 
 // The values below are those of the definition's own examples (see
@@ -219,12 +468,11 @@ TEST(Spans, StayWithinTwoTurns) {
       {{"--entries", "4", "56", "-3"}, "--entries needs a count above 0, not -3"},
       {{"--start", "0", "56", "-3"}, "--start needs a count above 0, not -3"},
   };
-  const std::string usage_line = text_lines(usage_text());
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, text_lines(sinetab_path() + ": " + c.problem + "\n") + usage_line);
+    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_text() + try_help()));
     EXPECT_EQ(r.status, 1);
   }
   // The last entries there are.
@@ -288,22 +536,90 @@ TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {
   }
 }
 
+// As GNU tools have it: name and version, then the licence (the MIT
+// licence of LICENSE).
+constexpr const char *VERSION_TEXT = "sinetab " SINETAB_VERSION "\n"
+                                     "Copyright 2026 The sinetab developers\n"
+                                     "License: MIT <https://opensource.org/licenses/MIT>\n";
+
+// The help, as the program started under name prints it: the usage, the
+// formula with its defaults, every option with the range of --per-line, and
+// every syntax with its assembler.
+std::string help_text(const std::string &name) {
+  std::string text = "usage: " + name +
+                     " [maxsine [count [offset]]]\n"
+                     "       " +
+                     name +
+                     " [options] [--] [maxsine [count [offset]]]\n"
+                     "\n"
+                     "Writes a table of count entries (default 256), entry i being\n"
+                     "  maxsine * sin(i / count * 6.28318) + offset\n"
+                     "(defaults 56 and 0) rounded to a whole number, as assembler source.\n"
+                     "\n"
+                     "Options, only before the numbers:\n"
+                     "  --syntax NAME   write for the assembler NAME (below)\n"
+                     "  --label NAME    the table's label instead of sine\n"
+                     "  --words         16-bit entries instead of bytes\n"
+                     "  --per-line N    values on a line, 1 to 64 (default 8)\n"
+                     "  --output FILE   write the table to FILE, which is replaced only once the\n"
+                     "                  whole table is written (- is standard output)\n"
+                     "  -h, --help      print this help\n"
+                     "  -V, --version   print the version\n"
+                     "  --              end the options: what follows is read as numbers\n"
+                     "\n"
+                     "Syntaxes:\n";
+  for (const auto &s : SYNTAXES)
+    text += "  " + std::string(s.name) + std::string(10 - std::string(s.name).size(), ' ') +
+            s.assembler + "\n";
+  return text;
+}
+
 TEST(Options, HelpAndVersionGoToStandardOutput) {
   const run_result help = run_sinetab({"--help"});
   EXPECT_EQ(help.out.rfind(text_lines(usage_text()), 0), 0U);
   for (const char *word : {"--syntax", "--label", "--words", "--per-line", "--output", "--version"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  EXPECT_EQ(help.out, text_lines(help_text(sinetab_path())));
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.status, 0);
 
   const run_result version = run_sinetab({"--version", "junk", "after"});
-  EXPECT_EQ(version.out, text_lines("sinetab " SINETAB_VERSION "\n"));
+  EXPECT_EQ(version.out, text_lines(VERSION_TEXT));
   EXPECT_EQ(version.status, 0);
 
   // Nowhere to write is a write error, as for a table.
   const run_result full = run_sinetab({"--help"}, {stdout_kind::full_device, "sinetab", false});
   EXPECT_EQ(full.err, text_lines("sinetab: write error: No space left on device\n"));
   EXPECT_EQ(full.status, 2);
+}
+
+// -h and -V, first or among the options, are --help and --version; what
+// follows is not read, not even a bad option.
+TEST(Options, ShortHelpAndVersion) {
+  struct short_call {
+    std::vector<std::string> args;
+    bool help;
+  };
+  const short_call cases[] = {
+      {{"-h"}, true},
+      {{"-h", "0"}, true},
+      {{"-h", "--colour"}, true},
+      {{"--words", "-h", "1", "2", "3", "4"}, true},
+      {{"--label", "wave", "--per-line", "4", "-h"}, true},
+      {{"--help", "--colour"}, true},
+      {{"-V"}, false},
+      {{"-V", "56", "--words"}, false},
+      {{"--syntax=ca65", "-V"}, false},
+      {{"-h", "-V"}, true},
+      {{"-V", "-h"}, false},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(r.out, text_lines(c.help ? help_text(sinetab_path()) : std::string(VERSION_TEXT)));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --output FILE from the outside: the table lands in FILE as a redirection
 // would put it there, and a failure leaves the old FILE byte for byte and no
 // temporary beside it. Expected tables are the definition's own lines (see
@@ -9,6 +10,8 @@
 
 #include <sys/stat.h>
 #ifndef _WIN32
+#include <csignal>
+
 #include <unistd.h>
 #endif
 
@@ -106,6 +109,41 @@ TEST(OutputOption, ABadCallCreatesNothing) {
   EXPECT_EQ(r.status, 1);
 }
 
+// An empty name is refused as a bad option, and nothing is made anywhere.
+TEST(OutputOption, AnEmptyNameIsABadCall) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--output", "", "1", "8"}, {"--output=", "1", "8"}}) {
+    SCOPED_TRACE(args[0]);
+    const scratch_dir dir;
+    run_options in_dir;
+    in_dir.cwd = dir.path.c_str();
+    const run_result r = run_sinetab(args, in_dir);
+    EXPECT_EQ(r.out, "");
+    const std::string line = sinetab_path() + ": --output needs a file name, not ''\n";
+    EXPECT_EQ(r.err.rfind(text_lines(line + "usage: "), 0), 0U) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{});
+  }
+}
+
+// A device that takes no byte: the write error, and status 2. Standard
+// output's is a write error; a FILE's names FILE.
+TEST(OutputOption, AFullDeviceIsAWriteError) {
+  run_options to_full;
+  to_full.stdout_to = stdout_kind::full_device;
+  to_full.argv0 = "sinetab";
+  const run_result r = run_sinetab({"--output", "-", "127", "32767", "128"}, to_full);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, text_lines("sinetab: write error: No space left on device\n"));
+  EXPECT_EQ(r.status, 2);
+#ifndef _WIN32
+  const run_result file = run_sinetab({"--output", "/dev/full", "1", "8"});
+  EXPECT_EQ(file.out, "");
+  EXPECT_EQ(file.err, message("/dev/full", "No space left on device"));
+  EXPECT_EQ(file.status, 2);
+#endif
+}
+
 // Each failure leaves FILE (or, where FILE is the directory, what it holds)
 // as it was, the reason and FILE's name on standard error, and status 2.
 void expect_failure(const scratch_dir &dir, const std::string &file,
@@ -187,13 +225,131 @@ TEST(OutputOption, AReadOnlyDirectory) {
   }
 }
 
-TEST(OutputOption, AFullFileSystem) {
+// FILE is writable, but its directory takes no new file: the table is not
+// written in place; the message names the directory and why. Root would
+// pass the permission bits, so this runs as nobody then.
+TEST(OutputOption, ADirectoryThatTakesNoNewFile) {
   const scratch_dir dir;
-  if (!mount_small_fs(dir.path, 16384)) GTEST_SKIP() << "cannot mount a small file system here";
-  write_file(dir / "sine.asm", OLD);
-  // The largest table, 134 KB, does not fit in 16 KB.
-  expect_failure(dir, dir / "sine.asm", {"127", "32767", "128"}, "No space left on device");
-  unmount(dir.path);
+  const std::string file = dir / "sine.asm";
+  write_file(file, OLD);
+  if (geteuid() == 0) {
+    ASSERT_TRUE(give_to(nobody(), dir.path));
+    ASSERT_TRUE(give_to(nobody(), file));
+  }
+  ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
+  run_options unprivileged;
+  unprivileged.as_nobody = true;
+  const run_result r = run_sinetab({"--output", file, "1", "8"}, unprivileged);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, sinetab_path() + ": " + file + ": no temporary file can be made in '" +
+                       dir.path + "': Permission denied\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(read_file(file), OLD);
+  EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+}
+
+// A FILE nobody may write is not replaced, as a redirection would not write it.
+TEST(OutputOption, AReadOnlyFile) {
+  const scratch_dir dir;
+  const std::string file = dir / "sine.asm";
+  write_file(file, OLD);
+  if (geteuid() == 0) {
+    ASSERT_TRUE(give_to(nobody(), dir.path));
+    ASSERT_TRUE(give_to(nobody(), file));
+  }
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  run_options unprivileged;
+  unprivileged.as_nobody = true;
+  const run_result r = run_sinetab({"--output", file, "1", "8"}, unprivileged);
+  EXPECT_EQ(r.err, message(file, "Permission denied"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(read_file(file), OLD);
+  EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+}
+
+TEST(OutputOption, RootKeepsTheOwnerOfFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can replace a file of another owner";
+  const scratch_dir dir;
+  const std::string file = dir / "sine.asm";
+  write_file(file, OLD);
+  const user_ids user = nobody();
+  ASSERT_TRUE(give_to(user, file));
+  const run_result r = run_sinetab({"--output", file, "1", "8"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(file), TABLE_1_8);
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, user.uid);
+  EXPECT_EQ(st.st_gid, user.gid);
+}
+
+// The new table is whole, but the system refuses it FILE's name: it is
+// gone, FILE is as it was and named in the message.
+TEST(OutputOption, ARenameOverAMountPointLeavesNoTemporary) {
+  const scratch_dir dir;
+  const scratch_dir elsewhere;
+  const std::string file = dir / "sine.asm";
+  write_file(file, OLD);
+  write_file(elsewhere / "mounted", OLD);
+  if (!bind_mount(elsewhere / "mounted", file)) GTEST_SKIP() << "cannot bind-mount here";
+  expect_failure(dir, file, {"1", "8"}, "Device or resource busy");
+  unmount(file);
+}
+
+// In a sticky directory only the owner may replace a file, even one anybody
+// may write.
+TEST(OutputOption, ARenameInAStickyDirectoryLeavesNoTemporary) {
+  if (geteuid() != 0) GTEST_SKIP() << "root is needed to own what nobody writes";
+  const scratch_dir dir;
+  const std::string file = dir / "sine.asm";
+  write_file(file, OLD);
+  ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir.path.c_str(), 01777), 0);
+  run_options unprivileged;
+  unprivileged.as_nobody = true;
+  const run_result r = run_sinetab({"--output", file, "1", "8"}, unprivileged);
+  EXPECT_EQ(r.err, message(file, "Operation not permitted"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(read_file(file), OLD);
+  EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+}
+
+// A process ended while it writes the largest table (134 KB) leaves FILE as
+// it was and nothing beside it, whether FILE was there or not.
+void expect_nothing_left(const scratch_dir &dir, const run_options &how, int signal) {
+  for (const bool old_file : {true, false}) {
+    SCOPED_TRACE(old_file ? "an existing FILE" : "a new FILE");
+    const std::string file = dir / "sine.asm";
+    std::remove(file.c_str());
+    if (old_file) write_file(file, OLD);
+    const run_result r = run_sinetab({"--output", file, "127", "32767", "128"}, how);
+    EXPECT_EQ(r.status, 128 + signal);
+    EXPECT_EQ(names_in(dir.path), old_file ? ONLY_FILE : std::vector<std::string>{});
+    EXPECT_EQ(read_file(file), old_file ? OLD : "");
+  }
+}
+
+// (ulimit -f 20; sinetab --output FILE 127 32767 128) dies by SIGXFSZ.
+TEST(OutputOption, TheFileSizeLimitLeavesNothing) {
+  const scratch_dir dir;
+  run_options limited;
+  limited.file_size_limit = 20L * 1024;
+  expect_nothing_left(dir, limited, SIGXFSZ);
+}
+
+// Killed outright, with no handler run, as it writes the table's last block:
+// the table was in a file with no name, which the system takes back.
+TEST(OutputOption, AProcessKilledOutrightLeavesNothing) {
+  if (!can_kill_in_last_write())
+    GTEST_SKIP() << "the program cannot be killed at a given write here";
+  const scratch_dir dir;
+  // Where that file system has no unnamed files, a tmpfs has.
+  const bool mounted = !unnamed_files_work(dir.path) && mount_small_fs(dir.path, 1 << 20);
+  if (!unnamed_files_work(dir.path)) GTEST_SKIP() << "no file system with unnamed files here";
+  run_options killed;
+  killed.killed_in_last_write = true;
+  expect_nothing_left(dir, killed, SIGSYS);
+  if (mounted) unmount(dir.path);
 }
 
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output file: FILE holds the old table or the whole new one, never part
 // of one; it is written as a shell redirection would write it; every failure
 // leaves FILE as it was and no temporary behind.
@@ -12,6 +13,12 @@
 
 #include <sys/stat.h>
 #ifndef _WIN32
+#include <csignal>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -55,47 +62,86 @@ TEST(Output, DashAndNoNameAreStandardOutput) {
   }
 }
 
+bool hidden_temporary(const std::string &name) {
+  return name.rfind(".sinetab.", 0) == 0;
+}
+
 TEST(Output, ANewFileAppearsWholeAtTheCommit) {
-  const scratch_dir dir;
-  const std::string file = dir / "sine.asm";
-  output_file f;
-  ASSERT_TRUE(open_output(file.c_str(), f));
-  ASSERT_TRUE(put(f, TABLE));
-  // Until the commit the table is in a hidden temporary beside FILE.
-  const auto during = names_in(dir.path);
-  ASSERT_EQ(during.size(), 1U);
-  EXPECT_EQ(during[0].rfind(".sinetab.", 0), 0U) << during[0];
-  ASSERT_TRUE(commit_output(f));
-  EXPECT_EQ(read_file(file), WRITTEN);
-  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  // Where the system has unnamed files, nothing has a name until the
+  // commit; else the table is in a hidden temporary beside FILE.
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed where it can be" : "named");
+    const scratch_dir dir;
+    const std::string file = dir / "sine.asm";
+    const bool none = unnamed && unnamed_files_work(dir.path);
+    output_file f;
+    ASSERT_TRUE(open_output(file.c_str(), f, unnamed));
+    EXPECT_EQ(f.unnamed, none);
+    ASSERT_TRUE(put(f, TABLE));
+    ASSERT_EQ(std::fflush(f.stream), 0);
+    const auto during = names_in(dir.path);
+    if (none) {
+      EXPECT_EQ(during, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(during.size(), 1U);
+      EXPECT_TRUE(hidden_temporary(during[0])) << during[0];
+    }
+    ASSERT_TRUE(commit_output(f));
+    EXPECT_EQ(read_file(file), WRITTEN);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  }
+}
+
+TEST(Output, TheDirectoryOfTheNewFile) {
+  struct directory_case {
+    const char *file, *directory;
+  };
+  const directory_case cases[] = {
+      {"sine.asm", "."},         {"out/sine.asm", "out"}, {"/sine.asm", "/"},
+      {"/a/b/sine.asm", "/a/b"},
+#ifdef _WIN32
+      {"C:\\sine.asm", "C:\\"},  {"C:sine.asm", "C:"},    {"out\\sine.asm", "out"},
+#endif
+  };
+  for (const auto &c : cases) {
+    output_file f;
+    std::snprintf(f.target, sizeof f.target, "%s", c.file);
+    EXPECT_EQ(output_directory(f), c.directory) << c.file;
+  }
 }
 
 TEST(Output, AnExistingFileIsReplacedOnlyAtTheCommit) {
-  const scratch_dir dir;
-  const std::string file = dir / "sine.asm";
-  write_file(file, OLD);
-  output_file f;
-  ASSERT_TRUE(open_output(file.c_str(), f));
-  ASSERT_TRUE(put(f, TABLE));
-  ASSERT_EQ(std::fflush(f.stream), 0);
-  EXPECT_EQ(read_file(file), OLD);
-  ASSERT_TRUE(commit_output(f));
-  EXPECT_EQ(read_file(file), WRITTEN);
-  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed where it can be" : "named");
+    const scratch_dir dir;
+    const std::string file = dir / "sine.asm";
+    write_file(file, OLD);
+    output_file f;
+    ASSERT_TRUE(open_output(file.c_str(), f, unnamed));
+    ASSERT_TRUE(put(f, TABLE));
+    ASSERT_EQ(std::fflush(f.stream), 0);
+    EXPECT_EQ(read_file(file), OLD);
+    ASSERT_TRUE(commit_output(f));
+    EXPECT_EQ(read_file(file), WRITTEN);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  }
 }
 
 TEST(Output, AnAbandonedTableLeavesNothing) {
-  const scratch_dir dir;
-  const std::string file = dir / "sine.asm";
-  write_file(file, OLD);
-  output_file f;
-  ASSERT_TRUE(open_output(file.c_str(), f));
-  ASSERT_TRUE(put(f, TABLE));
-  errno = ENOSPC;
-  abandon_output(f);
-  EXPECT_EQ(errno, ENOSPC);
-  EXPECT_EQ(read_file(file), OLD);
-  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed where it can be" : "named");
+    const scratch_dir dir;
+    const std::string file = dir / "sine.asm";
+    write_file(file, OLD);
+    output_file f;
+    ASSERT_TRUE(open_output(file.c_str(), f, unnamed));
+    ASSERT_TRUE(put(f, TABLE));
+    errno = ENOSPC;
+    abandon_output(f);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(read_file(file), OLD);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  }
 }
 
 TEST(Output, AFailedOpenCreatesNothing) {
@@ -303,14 +349,223 @@ TEST(Output, AReadOnlyDirectoryLeavesTheOldFile) {
   if (mounted) unmount(dir.path);
 }
 
-TEST(Output, AFileARedirectionCouldNotWriteIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+// A whole table that the system refuses FILE's name (here FILE is a mount
+// point) is gone, with any name it had; FILE is as it was.
+TEST(Output, ARefusedRenameLeavesNoTemporary) {
   const scratch_dir dir;
+  const scratch_dir elsewhere;
   const std::string file = dir / "sine.asm";
   write_file(file, OLD);
-  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  EXPECT_EQ(write_output(file, TABLE), EACCES);
-  EXPECT_EQ(read_file(file), OLD);
+  write_file(elsewhere / "mounted", OLD);
+  if (!bind_mount(elsewhere / "mounted", file)) GTEST_SKIP() << "cannot bind-mount here";
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed where it can be" : "named");
+    output_file f;
+    ASSERT_TRUE(open_output(file.c_str(), f, unnamed));
+    ASSERT_TRUE(put(f, TABLE));
+    EXPECT_FALSE(commit_output(f));
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(read_file(file), OLD);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  }
+  unmount(file);
+}
+
+// Runs body as nobody when the tests run as root (in a child process, with
+// dir given to nobody), else as it is: for what the permission bits forbid,
+// which root would pass.
+void as_unprivileged(const scratch_dir &dir, const std::function<void()> &body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  const user_ids user = nobody();
+  ASSERT_TRUE(give_to(user, dir.path));
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!become(user)) _exit(2);
+    body();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as nobody: see above";
+}
+
+TEST(Output, AFileARedirectionCouldNotWriteIsNotReplaced) {
+  const scratch_dir dir;
+  as_unprivileged(dir, [&] {
+    const std::string file = dir / "sine.asm";
+    write_file(file, OLD);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    EXPECT_EQ(write_output(file, TABLE), EACCES);
+    EXPECT_EQ(read_file(file), OLD);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  });
+}
+
+TEST(Output, AnExistingFileKeepsItsModeForAnUnprivilegedOwner) {
+  for (const mode_t mode : {0600, 0604, 0640, 0755, 02755}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    const scratch_dir dir;
+    as_unprivileged(dir, [&] {
+      const std::string file = dir / "sine.asm";
+      write_file(file, OLD);
+      ASSERT_EQ(chmod(file.c_str(), mode), 0);
+      const mode_t saved = umask(077);
+      EXPECT_EQ(write_output(file, TABLE), 0);
+      umask(saved);
+      EXPECT_EQ(read_file(file), TABLE);
+      EXPECT_EQ(mode_of(file), mode);
+    });
+  }
+}
+
+// A redirection could write FILE in place, but the table is not written in
+// place: the open fails, and says that the directory is why.
+TEST(Output, ADirectoryThatTakesNoNewFile) {
+  const scratch_dir dir;
+  as_unprivileged(dir, [&] {
+    const std::string file = dir / "sine.asm";
+    write_file(file, OLD);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
+    for (const bool unnamed : {true, false}) {
+      output_file f;
+      EXPECT_FALSE(open_output(file.c_str(), f, unnamed));
+      EXPECT_EQ(errno, EACCES);
+      EXPECT_TRUE(f.directory_refused);
+      EXPECT_EQ(output_directory(f), dir.path);
+      // A new FILE fails as its redirection would, for FILE itself.
+      EXPECT_FALSE(open_output((dir / "new.asm").c_str(), f, unnamed));
+      EXPECT_EQ(errno, EACCES);
+      EXPECT_FALSE(f.directory_refused);
+    }
+    EXPECT_EQ(read_file(file), OLD);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+  });
+}
+
+// link1 -> link2 -> ... -> linkN -> table.asm, in dir.
+void make_chain(const scratch_dir &dir, int links) {
+  for (int k = 1; k <= links; ++k) {
+    const std::string to = k == links ? "table.asm" : "link" + std::to_string(k + 1);
+    ASSERT_EQ(symlink(to.c_str(), (dir / ("link" + std::to_string(k))).c_str()), 0);
+  }
+}
+
+// The system follows so many links in a path and no more (40 on Linux); a
+// redirection through a longer chain fails with ELOOP, and so does FILE.
+TEST(Output, AChainOfLinksIsFollowedAsFarAsARedirectionGoes) {
+  for (const int links : {1, 39, 40, 41, 45}) {
+    SCOPED_TRACE(std::to_string(links) + " links");
+    const scratch_dir dir;
+    write_file(dir / "table.asm", OLD);
+    make_chain(dir, links);
+    // What a redirection does: open(2) the name for writing.
+    const int fd = open((dir / "link1").c_str(), O_WRONLY | O_APPEND);
+    const int redirection = fd >= 0 ? 0 : errno;
+    if (fd >= 0) close(fd);
+#ifdef __linux__
+    EXPECT_EQ(redirection, links <= 40 ? 0 : ELOOP);
+#endif
+    EXPECT_EQ(write_output(dir / "link1", TABLE), redirection);
+    EXPECT_EQ(read_file(dir / "table.asm"), redirection == 0 ? TABLE : OLD);
+    for (const auto &name : names_in(dir.path))
+      EXPECT_FALSE(hidden_temporary(name)) << name;
+  }
+}
+
+// A relative link is read from its own directory, also at the end of a link
+// from elsewhere: dir/sine.asm -> other/middle -> table.asm is other's
+// table.asm, not dir's.
+TEST(Output, ARelativeLinkInAnotherDirectoryIsReadFromThere) {
+  const scratch_dir dir;
+  const scratch_dir other;
+  const std::string other_name = other.path.substr(other.path.rfind('/') + 1);
+  for (const std::string &first : {other / "middle", "../" + other_name + "/middle"}) {
+    SCOPED_TRACE(first);
+    write_file(dir / "table.asm", OLD);
+    write_file(other / "table.asm", OLD);
+    std::remove((dir / "sine.asm").c_str());
+    std::remove((other / "middle").c_str());
+    ASSERT_EQ(symlink(first.c_str(), (dir / "sine.asm").c_str()), 0);
+    ASSERT_EQ(symlink("table.asm", (other / "middle").c_str()), 0);
+    EXPECT_EQ(write_output(dir / "sine.asm", TABLE), 0);
+    EXPECT_EQ(read_file(other / "table.asm"), TABLE);
+    EXPECT_EQ(read_file(dir / "table.asm"), OLD);
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"sine.asm", "table.asm"}));
+    EXPECT_EQ(names_in(other.path), (std::vector<std::string>{"middle", "table.asm"}));
+  }
+}
+
+// Writes the table into FILE in a child process that a signal ends
+// mid-write; the wait status of the child.
+int killed_while_writing(const std::string &file, bool unnamed, int sig, bool size_limit) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    output_file f;
+    if (!open_output(file.c_str(), f, unnamed) || !put(f, TABLE) || std::fflush(f.stream) != 0)
+      _exit(3);
+    if (size_limit) {
+      // Past the limit, writing raises SIGXFSZ itself.
+      const rlimit small{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &small);
+      put(f, std::string(20000, 'x'));
+      std::fflush(f.stream);
+    } else {
+      raise(sig);
+    }
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+// An unnamed file goes with the process; a named temporary is removed by
+// the signal's handler, which then dies by the same signal, as the caller
+// expects.
+TEST(Output, ASignalLeavesNothingAndStillEndsTheProcess) {
+  for (const bool unnamed : {true, false})
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, 0}) {
+      SCOPED_TRACE(std::string(unnamed ? "unnamed where it can be" : "named") + ", signal " +
+                   (sig != 0 ? std::to_string(sig) : "XFSZ by the file size limit"));
+      for (const bool old_file : {true, false}) {
+        const scratch_dir dir;
+        const std::string file = dir / "sine.asm";
+        if (old_file) write_file(file, OLD);
+        const int status = killed_while_writing(file, unnamed, sig, sig == 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), sig != 0 ? sig : SIGXFSZ);
+        EXPECT_EQ(names_in(dir.path),
+                  old_file ? std::vector<std::string>{"sine.asm"} : std::vector<std::string>{});
+        EXPECT_EQ(read_file(file), old_file ? OLD : "");
+      }
+    }
+}
+
+// A signal the caller ignores (nohup's SIGHUP) stays ignored.
+TEST(Output, AnIgnoredSignalStaysIgnored) {
+  const scratch_dir dir;
+  const std::string file = dir / "sine.asm";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGHUP, SIG_IGN);
+    output_file f;
+    if (!open_output(file.c_str(), f, false) || !put(f, TABLE)) _exit(3);
+    kill(getpid(), SIGHUP);
+    _exit(commit_output(f) ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(read_file(file), TABLE);
   EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value rendering. Each expected text follows from the exact decimal value of
 // the double (given beside it): rounded to 16 significant digits, then to a
 // whole number with halves away from zero.

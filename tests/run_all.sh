@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the tool and runs the whole test suite on every target this machine
 # can run: the tables must come out the same, byte for byte, on each.
 #   tests/run_all.sh            all targets
@@ -30,7 +31,12 @@ run() {
   gcc-O3-native)
     # Let the compiler fuse a*b+c and use every instruction it knows.
     configure gcc-O3-native -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None \
-      "-DCMAKE_CXX_FLAGS=-O3 -march=native -ffp-contract=fast" ;;
+      "-DCMAKE_CXX_FLAGS=-O3 -march=${SINETAB_NATIVE_MARCH:-native} -ffp-contract=fast"
+    # Valgrind cannot run what the host's processor alone may run.
+    if ctest --test-dir build-ci/gcc-O3-native -N | grep -q valgrind; then
+      echo "memcheck must not run on a program built for the host's processor" >&2
+      exit 1
+    fi ;;
   i686)
     # 32-bit x86 with x87 math: doubles evaluated in 80-bit registers.
     # Debian cannot install gcc-multilib next to the ARM cross compiler, and that

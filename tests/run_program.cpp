@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run_program.hpp"
 
 #include <algorithm>
@@ -10,9 +11,21 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cstddef>
+#include <cstdint>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__))
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#define SINETAB_SECCOMP 1
 #endif
 
 namespace {
@@ -86,6 +99,54 @@ std::string slurp(std::FILE *f) {
 
 #endif
 
+#ifdef SINETAB_SECCOMP
+
+#if defined(__x86_64__)
+constexpr std::uint32_t ARCH = AUDIT_ARCH_X86_64;
+#elif defined(__i386__)
+constexpr std::uint32_t ARCH = AUDIT_ARCH_I386;
+#else
+constexpr std::uint32_t ARCH = AUDIT_ARCH_AARCH64;
+#endif
+
+// A filter under which the system kills the process, as it kills by
+// SIGKILL, with no handler run, at its first write of fewer than 8192 bytes
+// into a file (a descriptor past the standard ones): for a table of many
+// 16 KB blocks, the last. The little-endian targets read an argument's low
+// half at its own offset.
+bool kill_in_last_write() {
+  constexpr auto nr = static_cast<std::uint32_t>(offsetof(seccomp_data, nr));
+  constexpr auto arch = static_cast<std::uint32_t>(offsetof(seccomp_data, arch));
+  constexpr auto fd = static_cast<std::uint32_t>(offsetof(seccomp_data, args[0]));
+  constexpr auto size = static_cast<std::uint32_t>(offsetof(seccomp_data, args[2]));
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arch),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ARCH, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nr),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, fd),
+      BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 3, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, size),
+      BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 8192, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+#elif !defined(_WIN32)
+
+bool kill_in_last_write() {
+  return false;
+}
+
+#endif
+
 } // namespace
 
 #ifdef _WIN32
@@ -102,6 +163,10 @@ std::string sinetab_path() {
 // A Windows program always receives a command line.
 bool under_emulator() {
   return true;
+}
+
+bool can_kill_in_last_write() {
+  return false;
 }
 
 std::string text_lines(const std::string &text) {
@@ -144,7 +209,7 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
     started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                             nullptr, &start, &process) != 0;
+                             options.cwd, &start, &process) != 0;
     if (!started) Sleep(100);
   }
   if (started) {
@@ -166,6 +231,15 @@ std::string sinetab_path() {
 
 bool under_emulator() {
   return !emulator().empty();
+}
+
+// The emulator would filter its own calls, not the program's.
+bool can_kill_in_last_write() {
+#ifdef SINETAB_SECCOMP
+  return !under_emulator();
+#else
+  return false;
+#endif
 }
 
 std::string text_lines(const std::string &text) {
@@ -194,9 +268,22 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
 
   std::FILE *out = std::tmpfile();
   std::FILE *err = std::tmpfile();
+  const user_ids user = nobody();
+  const bool drop = options.as_nobody && geteuid() == 0;
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    if (options.cwd != nullptr && chdir(options.cwd) != 0) _exit(127);
+    if (drop && !become(user)) _exit(127);
+    if (options.file_size_limit > 0) {
+      // A signal's death writes no core file (the emulator's would be one).
+      const rlimit file{static_cast<rlim_t>(options.file_size_limit),
+                        static_cast<rlim_t>(options.file_size_limit)};
+      const rlimit core{0, 0};
+      if (setrlimit(RLIMIT_FSIZE, &file) != 0 || setrlimit(RLIMIT_CORE, &core) != 0) _exit(127);
+    }
+    // cppcheck-suppress knownConditionTrueFalse ; always true where there is no filter
+    if (options.killed_in_last_write && !kill_in_last_write()) _exit(127);
     if (options.stdout_to == stdout_kind::captured) dup2(fileno(out), 1);
     if (options.stdout_to == stdout_kind::closed) close(1);
     if (options.stdout_to == stdout_kind::full_device) {

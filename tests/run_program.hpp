@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built sinetab as a child process and collects what it did.
 #pragma once
 
@@ -18,7 +19,15 @@ struct run_options {
   stdout_kind stdout_to = stdout_kind::captured;
   const char *argv0 = nullptr; // the name the program is started under; default its path
   bool no_argv = false;        // start it with an empty argument vector
+  // The rest is for POSIX systems only.
+  bool as_nobody = false;   // when the tests run as root, run it as nobody (see scratch.hpp)
+  long file_size_limit = 0; // bytes it may write into a file (ulimit -f), 0 for no limit
+  bool killed_in_last_write = false; // the system kills it as it writes a table's last block
+  const char *cwd = nullptr;         // the directory it runs in; default the tests' own
 };
+
+// Whether killed_in_last_write can be had here (Linux, natively, with seccomp).
+bool can_kill_in_last_write();
 
 run_result run_sinetab(const std::vector<std::string> &args, const run_options &options = {});
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scratch.hpp"
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 #ifdef _WIN32
 #include <process.h>
 #else
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 #endif
 #ifdef __linux__
@@ -75,6 +79,10 @@ void unmount(const std::string &dir) {
   umount2(dir.c_str(), MNT_DETACH);
 }
 
+bool bind_mount(const std::string &from, const std::string &onto) {
+  return mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
 #else
 
 bool mount_small_fs(const std::string & /*dir*/, long /*bytes*/) {
@@ -86,5 +94,46 @@ bool remount_read_only(const std::string & /*dir*/) {
 }
 
 void unmount(const std::string & /*dir*/) {}
+
+bool bind_mount(const std::string & /*from*/, const std::string & /*onto*/) {
+  return false;
+}
+
+#endif
+
+#ifdef O_TMPFILE
+
+bool unnamed_files_work(const std::string &dir) {
+  const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  const bool named = access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) == 0;
+  close(fd);
+  return named;
+}
+
+#else
+
+bool unnamed_files_work(const std::string & /*dir*/) {
+  return false;
+}
+
+#endif
+
+#ifndef _WIN32
+
+user_ids nobody() {
+  // Debian's nobody, where the user database does not say.
+  user_ids ids{65534, 65534};
+  if (const passwd *p = getpwnam("nobody")) ids = {p->pw_uid, p->pw_gid};
+  return ids;
+}
+
+bool give_to(const user_ids &user, const std::string &path) {
+  return chown(path.c_str(), user.uid, user.gid) == 0;
+}
+
+bool become(const user_ids &user) {
+  return setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0;
+}
 
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scratch directories, and small file systems mounted on them, for the tests
 // that write files.
 #pragma once
@@ -28,3 +29,25 @@ bool mount_small_fs(const std::string &dir, long bytes);
 // Makes a mounted tmpfs read-only, keeping what it holds.
 bool remount_read_only(const std::string &dir);
 void unmount(const std::string &dir);
+// Mounts the file from on the file onto (Linux, root).
+bool bind_mount(const std::string &from, const std::string &onto);
+
+// Whether files with no name (Linux O_TMPFILE, named through /proc) can be
+// made in dir; never elsewhere.
+bool unnamed_files_work(const std::string &dir);
+
+#ifndef _WIN32
+#include <sys/types.h>
+
+// The unprivileged user the tests that root would pass run as: nobody.
+struct user_ids {
+  uid_t uid;
+  gid_t gid;
+};
+user_ids nobody();
+// Makes path belong to that user (root only), so that it can work there.
+bool give_to(const user_ids &user, const std::string &path);
+// Becomes that user for good: no other groups, no way back. Safe in a child
+// after fork.
+bool become(const user_ids &user);
+#endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table writer prints most entries from a quick estimate and only those
 // near a rounding boundary from the exact steps. Whatever path an entry
 // takes, its text must be that of the exact value.

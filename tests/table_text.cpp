@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table_text.hpp"
 
 std::vector<std::string> lines_of(const std::string &text) {

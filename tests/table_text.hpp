@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a written table back: its lines and its values.
 #pragma once
 

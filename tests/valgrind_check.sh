@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Memcheck on the program's three paths: the default table, the largest
 # table, and the usage message. Any error or leak fails (the C++ runtime's
 # own pool, still reachable at exit, is not a leak).

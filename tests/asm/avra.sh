@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the avra syntax, with avra.
 # .device silences the "No .DEVICE definition" warning; the ATmega2560 has
 # 128K words of flash, room for the largest word table. Its definitions file

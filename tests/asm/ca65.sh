@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the ca65 syntax, with ca65 and ld65.
 # The including source needs only the include (CODE is the default segment);
 # ld65's configuration puts CODE at 0 in a file with no header and no fill,
@@ -5,9 +6,15 @@
 # -W2 would note an unused label in every table.
 needs="ca65 ld65"
 word_order=little # .word; .dbyt would be big-endian
+# ASM_CPU, when set, is the processor for .setcpu; tests/asm_labels.sh tries
+# each of label_cpus, as a 65816 has more instruction names than a 6502.
+label_cpus="6502 65816"
 
 assemble() { # DIR LOG
-  printf '\t.include\t"table.asm"\n' >"$1/wrap.s"
+  {
+    [ -z "${ASM_CPU:-}" ] || printf '\t.setcpu\t"%s"\n' "$ASM_CPU"
+    printf '\t.include\t"table.asm"\n'
+  } >"$1/wrap.s"
   cat >"$1/raw.cfg" <<'CONFIG'
 MEMORY { M: start = $0000, size = $10000, file = %O, fill = no; }
 SEGMENTS { CODE: load = M, type = rw; }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the dasm syntax, with DASM.
 # The including source needs an origin; "processor 6502" stores words
 # little-endian (6803, 68HC11 or no processor line: big-endian).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the default syntax, with the 68HC11 GNU as
 # in MRI mode (-M). The table needs no including source; the 68HC11 object's
 # .text is unpadded, so its size is the table's.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the gas syntax, with the GNU as of the
 # target that GAS_PREFIX names: empty for the native one, or such as
 # "s390x-linux-gnu-". The including source gives a section; a label after the

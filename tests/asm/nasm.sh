@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the nasm syntax, with NASM.
 # -f bin writes the raw bytes; -w+all shows every warning. The line after the
 # include checks that the table leaves the including file intact.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the sdas syntax, with SDCC's assembler
 # for the processor SDAS_CPU names (z80, gb, 6808, stm8 or 8051; default z80).
 # The same table assembles in all five; words are little-endian on z80 and gb,

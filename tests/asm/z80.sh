@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adapter for tests/asm_presets.sh: the z80 syntax, which z80asm and Pasmo
 # must both take unchanged: both assemble it, and their bytes must agree.
 # Neither prints anything on a clean run; z80asm warns (and still ends with

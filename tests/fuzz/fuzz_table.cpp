@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: arbitrary argument vectors through the command line, the
 // choice of directive and the table writer. The checks come from the
 // definition, not from the code: conversion against a model computed another
@@ -146,26 +147,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const int argc = static_cast<int>(argv.size()) - 1;
 
   const command_line call = read_command_line(argc, argv.data());
-  const bool options = !args.empty() && args[0].size() > 2 && args[0][0] == '-' &&
-                       args[0][1] == '-' && args[0][2] >= 'a' && args[0][2] <= 'z';
-  if (!options) {
-    // Every such call reads as it always has: up to three numbers.
-    if (args.size() > 3) {
+  const std::string first = args.empty() ? "" : args[0];
+  const bool long_option =
+      first.size() > 2 && first[0] == '-' && first[1] == '-' && first[2] >= 'a' && first[2] <= 'z';
+  if (first == "-h" || first == "-V") {
+    if (call.what != (first == "-h" ? request::help : request::version))
+      fail("a short option", first);
+    return 0;
+  }
+  if (!long_option) {
+    // Every call that starts with no option reads as it always has: up to
+    // three numbers. So do the numbers after a leading "--", which reads no
+    // option either.
+    const std::size_t from = first == "--" ? 1 : 0;
+    if (args.size() - from > 3) {
       if (call.what != request::usage) fail("more than three arguments", "");
       return 0;
     }
     table_params model{DEFAULT_MAXSINE, DEFAULT_COUNT, DEFAULT_OFFSET};
     std::int16_t *fields[] = {&model.maxsine, &model.count, &model.offset};
-    for (std::size_t k = 0; k < args.size(); ++k)
-      *fields[k] = static_cast<std::int16_t>(model_conversion(args[k]));
+    for (std::size_t k = from; k < args.size(); ++k)
+      *fields[k - from] = static_cast<std::int16_t>(model_conversion(args[k]));
     const table_params &p = call.params;
     if (p.maxsine != model.maxsine || p.count != model.count || p.offset != model.offset)
-      fail("conversion", args.empty() ? "" : args[0]);
+      fail("conversion", first);
     const bool bad = model.maxsine == 0 || model.count == 0;
     if (bad != (call.what == request::usage)) fail("usage", "");
     if (call.assembler != &default_syntax() || call.per_line != VALUES_PER_LINE || call.words)
       fail("a call without options changed the table", "");
+    // Nothing but the usage message, if that, goes to standard error.
+    if (call.note[0] != '\0') fail("a note for a call without options", call.note);
   }
+  if (std::strchr(call.note, '\n') != nullptr) fail("a note on more than one line", call.note);
   if (call.what == request::bad_option && std::strchr(call.problem, '\n') != nullptr)
     fail("a problem on more than one line", call.problem);
   if (call.what != request::table) return 0;

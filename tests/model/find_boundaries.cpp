@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searches for tables whose printed entries sit on a rounding boundary: where
 // a plain-double angle, a plain-double or fused value, printf's "%.0f", or
 // skipping the 16-digit step would print something else than the definition;

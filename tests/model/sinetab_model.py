@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Independent model of the table definition, used to write the expected
 tables under tests/golden and tests/corpus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition's steps done literally in the x87 format: long double with
 // a store after every step, so each result is rounded where the definition
 // rounds it. Meaningful only where long double is that format (x86).
