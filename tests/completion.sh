@@ -57,7 +57,7 @@ expect() {
 syntaxes=("$@")
 starting_a=()
 for s in "${syntaxes[@]}"; do [[ $s == a* ]] && starting_a+=("$s"); done
-options=(--syntax --label --words --per-line --output --help --version)
+options=(--syntax --label --words --per-line --start --entries --comment --output --help --version)
 
 expect --syntax '' '=>' "${syntaxes[@]}"
 expect --syntax = '=>' "${syntaxes[@]}"
@@ -71,6 +71,7 @@ expect --output '' '=>' table.s
 expect --output = t '=>' table.s
 # A value, a number or "--" is no place for an option.
 expect --per-line '' '=>'
+expect --entries '' '=>'
 expect --label -- '=>'
 expect 127 -- '=>'
 expect -- --w '=>'

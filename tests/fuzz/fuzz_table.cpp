@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "comment.hpp"
 #include "fit.hpp"
 #include "options.hpp"
 #include "table.hpp"
@@ -71,10 +72,29 @@ std::string unwrapped(const std::string &field, const value_form &form, bool &th
   return field;
 }
 
-void check_table(const table_params &params, const table_format &format, const std::string &out) {
+// The first line --comment writes: the syntax's comment around printable
+// text with no backslash and no comment end, within its length.
+std::size_t check_heading(const syntax &s, const std::string &out) {
+  const std::size_t end = out.find('\n');
+  if (end == std::string::npos || end + 1 > COMMENT_MAX) fail("comment line length", "");
+  const std::string line = out.substr(0, end);
+  const std::string open(s.comment_open), close(s.comment_close);
+  if (line.compare(0, open.size(), open) != 0 || line.size() < open.size() + close.size() ||
+      line.compare(line.size() - close.size(), close.size(), close) != 0)
+    fail("comment form", line);
+  const std::string inner = line.substr(open.size(), line.size() - open.size() - close.size());
+  if (inner.compare(0, 8, "sinetab ") != 0) fail("comment names the tool", line);
+  for (const char c : inner)
+    if (c < 0x20 || c > 0x7e || c == '\\') fail("a character no comment should hold", line);
+  if (inner.find("*/") != std::string::npos || inner.find("/*") != std::string::npos)
+    fail("a comment mark inside the comment", line);
+  return end + 1;
+}
+
+void check_table(long entries, const table_format &format, const std::string &out) {
   const std::string label = std::string(format.label) + std::string(format.label_end);
   if (out.compare(0, label.size(), label) != 0) fail("label", out.substr(0, 16));
-  if (params.count < 0) {
+  if (entries == 0) {
     const bool line_end = format.label_own_line || format.lone_label_ends_line;
     if (out != label + (line_end ? "\n" : ""))
       fail("a negative count writes the label alone", out.substr(0, 16));
@@ -82,7 +102,7 @@ void check_table(const table_params &params, const table_format &format, const s
   }
   const std::string opening = "\t" + std::string(format.form.directive) + "\t";
   const long per_line = format.per_line;
-  const long lines = (params.count + per_line - 1) / per_line;
+  const long lines = (entries + per_line - 1) / per_line;
   std::size_t at = label.size() + (format.label_own_line ? 1 : 0);
   if (format.label_own_line && out[label.size()] != '\n') fail("the label's own line", "");
   long values = 0, low = 65535, high = -65536;
@@ -108,13 +128,13 @@ void check_table(const table_params &params, const table_format &format, const s
       start = comma + 1;
     }
     ++on_line;
-    const long expected = line + 1 < lines ? per_line : params.count - per_line * (lines - 1);
+    const long expected = line + 1 < lines ? per_line : entries - per_line * (lines - 1);
     if (on_line != expected) fail("values on a line", std::to_string(line) + ": " + body);
     values += on_line;
     at = end + 1;
   }
   if (at != out.size()) fail("text after the last line", out.substr(at, 16));
-  if (values != params.count) fail("entry count", std::to_string(values));
+  if (values != entries) fail("entry count", std::to_string(values));
   // Outside the default syntax, a byte keeps values at most 255 apart, a word 65535.
   const bool checked = format.form.low > -65536;
   const long widest = format.form.high > 255 ? 65535 : 255;
@@ -173,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       fail("conversion", first);
     const bool bad = model.maxsine == 0 || model.count == 0;
     if (bad != (call.what == request::usage)) fail("usage", "");
-    if (call.assembler != &default_syntax() || call.per_line != VALUES_PER_LINE || call.words)
+    if (call.assembler != &default_syntax() || call.per_line != VALUES_PER_LINE || call.words ||
+        call.spanned || call.comment)
       fail("a call without options changed the table", "");
     // Nothing but the usage message, if that, goes to standard error.
     if (call.note[0] != '\0') fail("a note for a call without options", call.note);
@@ -183,15 +204,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fail("a problem on more than one line", call.problem);
   if (call.what != request::table) return 0;
 
-  const value_form *form = form_for(call.params, *call.assembler, call.words);
+  // Any span asked for lies within two turns; without one, the whole turn.
+  const table_span span = call.span;
+  const int count = call.params.count;
+  if (call.spanned ? span.first < 0 || span.entries < 1 || span.first + span.entries > 2 * count
+                   : span.first != 0 || span.entries != (count > 0 ? count : 0))
+    fail("span", std::to_string(span.first) + " " + std::to_string(span.entries));
+  const value_form *form = form_for(call.params, span, *call.assembler, call.words);
   if (form == nullptr) return 0; // refused: nothing is written
-  const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  const comment_line comment = call_comment(*call.assembler, argc, argv.data());
+  if (call.comment) format.heading = comment.view();
   std::FILE *sink = fmemopen(output, sizeof output, "w");
   if (sink == nullptr) fail("fmemopen", "");
   std::setvbuf(sink, nullptr, _IONBF, 0);
-  if (!emit_table(call.params, format, sink)) fail("write", "");
+  if (!emit_table(call.params, span, format, sink)) fail("write", "");
   const long length = std::ftell(sink);
   std::fclose(sink);
-  check_table(call.params, format, std::string(output, static_cast<std::size_t>(length)));
+  const std::string out(output, static_cast<std::size_t>(length));
+  const std::size_t body = call.comment ? check_heading(*call.assembler, out) : 0;
+  check_table(span.entries, format, out.substr(body));
   return 0;
 }
