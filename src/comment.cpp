@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "comment.hpp"
 
 #include <algorithm>
@@ -35,29 +36,30 @@ struct line_builder {
   char *at;
   char *end;
   bool full;
-
-  void put(char c) {
-    if (at == end)
-      full = true;
-    else
-      *at++ = c;
-  }
-  void put(std::string_view text) {
-    for (const char c : text)
-      put(c);
-  }
 };
+
+void put(line_builder &b, char c) {
+  if (b.at == b.end)
+    b.full = true;
+  else
+    *b.at++ = c;
+}
+
+void put(line_builder &b, std::string_view text) {
+  for (const char c : text)
+    put(b, c);
+}
 
 void put_argument(line_builder &b, std::string_view arg) {
   const bool quoted = needs_quotes(arg);
-  if (quoted) b.put('\'');
+  if (quoted) put(b, '\'');
   for (std::size_t k = 0; k < arg.size(); ++k) {
     const char c = arg[k];
     const bool comment_mark =
         c == '*' && ((k > 0 && arg[k - 1] == '/') || (k + 1 < arg.size() && arg[k + 1] == '/'));
-    b.put(shown_as_is(c) && !comment_mark ? c : '?');
+    put(b, shown_as_is(c) && !comment_mark ? c : '?');
   }
-  if (quoted) b.put('\'');
+  if (quoted) put(b, '\'');
 }
 
 } // namespace
@@ -66,18 +68,18 @@ comment_line call_comment(const syntax &s, int argc, const char *const *argv) {
   comment_line line{};
   const std::size_t tail = CUT.size() + s.comment_close.size() + 1; // and the line end
   line_builder b{line.text, line.text + COMMENT_MAX - tail, false};
-  b.put(s.comment_open);
-  b.put("sinetab " SINETAB_VERSION);
+  put(b, s.comment_open);
+  put(b, "sinetab " SINETAB_VERSION);
   // The options run, as they are read, up to "--" or the first other argument.
   bool options = true;
   for (int k = 1; k < argc && !b.full; ++k) {
     const std::string_view arg = argv[k];
     options = options && is_option_text(arg);
     if (options && arg == "--comment") continue;
-    b.put(' ');
+    put(b, ' ');
     put_argument(b, arg);
     if (options && takes_next_value(argv[k]) && k + 1 < argc) {
-      b.put(' ');
+      put(b, ' ');
       put_argument(b, argv[++k]); // a value, which is no option
     }
   }

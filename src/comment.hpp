@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first line that --comment writes: this tool, its version and the call,
 // in the syntax's comment form, so that a table says how to make it again.
 #pragma once
@@ -14,8 +15,11 @@ inline constexpr std::size_t COMMENT_MAX = 240;
 struct comment_line {
   char text[COMMENT_MAX];
   std::size_t size;
-  std::string_view view() const { return {text, size}; }
 };
+
+inline std::string_view text_of(const comment_line &line) {
+  return {line.text, line.size};
+}
 
 // The line for argv[1] .. argv[argc - 1], the option --comment left out.
 // Arguments are shown as a shell reads them back, in single quotes where

@@ -128,6 +128,7 @@ u64 quotient_64(int i, int count, int &exp) {
   // scaled / divisor lies in [1, 2): its leading 1, then 63 fraction bits in
   // two steps of 32 and 31 bits.
   u64 rest = scaled - divisor;
+  // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): every caller's count is above 0
   const u64 high = (rest << 32) / divisor;
   rest = (rest << 32) % divisor;
   const u64 low = (rest << 31) / divisor;

@@ -101,7 +101,7 @@ int main(int argc, char **argv) {
   }
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
   const comment_line comment = call_comment(*call.assembler, argc, argv);
-  if (call.comment) format.heading = comment.view();
+  if (call.comment) format.heading = text_of(comment);
 
   // Opened only now that the call is known to be good: a bad call creates nothing.
   output_file out;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "corpus_cases.hpp"
 
 #include <fstream>

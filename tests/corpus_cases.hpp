@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cases of tests/corpus/cases.txt: a call, its expected table's file,
 // and one entry with the text the definition gives for it.
 #pragma once

@@ -78,8 +78,8 @@ int wrong_tables(const std::vector<corpus_table> &corpus, estimate_margins margi
       printed_entries(params, first, n, block, margins);
       for (int k = 0; k < n; ++k) {
         char text[RENDERED_MAX];
-        const std::string &expected =
-            table.values.at(static_cast<std::size_t>(first - table.span.first + k));
+        const int index = first - table.span.first + k;
+        const std::string &expected = table.values.at(static_cast<std::size_t>(index));
         same = same && std::string(text, render_printed(text, block[k])) == expected;
       }
     }

@@ -214,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (form == nullptr) return 0; // refused: nothing is written
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
   const comment_line comment = call_comment(*call.assembler, argc, argv.data());
-  if (call.comment) format.heading = comment.view();
+  if (call.comment) format.heading = text_of(comment);
   std::FILE *sink = fmemopen(output, sizeof output, "w");
   if (sink == nullptr) fail("fmemopen", "");
   std::setvbuf(sink, nullptr, _IONBF, 0);

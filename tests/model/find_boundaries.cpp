@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -155,8 +156,10 @@ int main(int argc, char **argv) {
         // second, or the recipes' ends.
         std::vector<int> entries;
         if (ends) {
-          for (const int i : {c / 4, c / 2, 3 * c / 4, c, 5 * c / 4 - 1})
-            if (i >= 1 && (entries.empty() || i != entries.back())) entries.push_back(i);
+          const int recipe_ends[] = {c / 4, c / 2, 3 * c / 4, c, 5 * c / 4 - 1};
+          std::copy_if(std::begin(recipe_ends), std::end(recipe_ends), std::back_inserter(entries),
+                       [](int i) { return i >= 1; });
+          entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
         } else {
           for (int i = past ? c : 1; i < (past ? 2 * c : c); ++i)
             entries.push_back(i);
