@@ -38,12 +38,17 @@ PY
 
 # Pinned to one processor, when taskset is there: the runs then see the same
 # core and cache. Rounds alternate the commands, so that a slow spell of the
-# machine falls on all four alike; each figure is the median over rounds.
+# machine falls on all of them alike; each figure is the median over rounds.
 pin=""
 command -v taskset >/dev/null && pin="taskset -c $(($(nproc) - 1))"
-for table in "default:" "4096:127 4096 128" "largest:127 32767 128"; do
+# The last table is in a syntax with a range check, which the printf port
+# does not write: its row compares sinetab with cat and the floor alone.
+for table in "default:" "4096:127 4096 128" "largest:127 32767 128" \
+  "checked:--syntax ca65 -100 32767"; do
   name=${table%%:*}
   args=${table#*:}
+  port="$build/printf_port $args"
+  case $args in --*) port="" ;; esac
   # shellcheck disable=SC2086
   "$build/sinetab" $args >"$work/$name.asm"
   floor "$name"
@@ -51,7 +56,7 @@ for table in "default:" "4096:127 4096 128" "largest:127 32767 128"; do
   while [ "$round" -le "$rounds" ]; do
     # shellcheck disable=SC2086
     $pin hyperfine -N --warmup 20 --runs "$runs" --export-json "$work/$name.$round.json" \
-      "$build/sinetab $args" "cat $work/$name.asm" "$build/printf_port $args" \
+      "$build/sinetab $args" "cat $work/$name.asm" ${port:+"$port"} \
       "$work/$name.floor" >/dev/null 2>"$work/hyperfine.log" || {
       cat "$work/hyperfine.log" >&2
       exit 1
@@ -64,12 +69,15 @@ name, args, size = sys.argv[1:4]
 # per round: the median time of each command, in ms
 rounds = [[r["median"] * 1e3 for r in json.load(open(f))["results"]] for f in sys.argv[4:]]
 labels = ["sinetab", "cat", "printf port", "floor"]
+if len(rounds[0]) == 3:
+    labels.remove("printf port")
+floor_at = len(labels) - 1
 print(f"\n{name} table ({args or 'no arguments'}), {size} bytes")
 print(f"  {'':12} {'ms':>7} {'/ cat':>7} {'/ floor':>8}")
 for k, label in enumerate(labels):
     ms = statistics.median(r[k] for r in rounds)
     to_cat = statistics.median(r[k] / r[1] for r in rounds)
-    to_floor = statistics.median(r[k] / r[3] for r in rounds)
+    to_floor = statistics.median(r[k] / r[floor_at] for r in rounds)
     print(f"  {label:12} {ms:7.3f} {to_cat:7.2f} {to_floor:8.2f}")
 PY
 done

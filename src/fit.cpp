@@ -2,6 +2,7 @@
 #include "fit.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "entries.hpp"
@@ -57,6 +58,38 @@ bool fitting_offset(const table_params &params, table_span span, const forms_of_
   return false;
 }
 
+// What bounds every value: |maxsine * sine| is at most |maxsine|, and every
+// step of the recipe rounds monotonically, so each value lies within the
+// offset plus and minus the amplitude.
+value_range bound_of(const table_params &params) {
+  const std::int32_t amplitude = std::abs(static_cast<std::int32_t>(params.maxsine));
+  return {params.offset - amplitude, params.offset + amplitude};
+}
+
+// Whether the entries of span reach both ends of the bound, which then is
+// their range. Only the entries nearest a crest or a trough can: the angle of
+// entry i is about i / count * 6.28318, so those lie near count / 6.28318
+// times a quarter turn, three quarters, and each a turn (2 pi) later. Which
+// entries are tried only decides how often the answer is yes: a no leads to
+// the pass over every entry.
+bool reaches_bound(const table_params &params, table_span span, value_range bound) {
+  constexpr double PI = 3.14159265358979323846;
+  const double per_radian = params.count / FULL_TURN;
+  const int last = span.first + span.entries;
+  bool low = false, high = false;
+  for (const double quarters : {1.0, 3.0, 5.0, 7.0}) {
+    const int near = static_cast<int>(quarters * PI / 2 * per_radian);
+    for (int i = std::max(near - 1, span.first); i <= near + 2 && i < last; ++i) {
+      const printed_value p = round_value(table_entry(params, i));
+      const auto magnitude = static_cast<std::int32_t>(p.magnitude);
+      const std::int32_t v = p.negative ? -magnitude : magnitude;
+      low = low || v == bound.low;
+      high = high || v == bound.high;
+    }
+  }
+  return low && high;
+}
+
 } // namespace
 
 value_range range_of(const table_params &params, table_span span) {
@@ -81,6 +114,11 @@ const value_form *form_for(const table_params &params, table_span span, const sy
                            bool words) {
   const forms_of_a_width &forms = words ? s.words : s.bytes;
   if (holds(forms[0], EVERY_VALUE) || span.entries == 0) return &forms[0];
+  // The values lie within the bound: a first form that holds it is the
+  // answer, and so is whatever holds it when the values fill it.
+  const value_range bound = bound_of(params);
+  const value_form *f = first_holding(forms, bound, words);
+  if (f == &forms[0] || reaches_bound(params, span, bound)) return f;
   return first_holding(forms, range_of(params, span), words);
 }
 

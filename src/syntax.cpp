@@ -154,6 +154,16 @@ constexpr syntax SYNTAXES[] = {
      &SDAS_RESERVED},
 };
 
+// The writer copies each directive and operator text in one block.
+constexpr bool texts_fit(const value_form (&forms)[FORMS_MAX]) {
+  return std::all_of(std::begin(forms), std::end(forms), [](const value_form &f) {
+    return f.directive.size() <= FORM_TEXT_MAX && f.negative_open.size() <= FORM_TEXT_MAX &&
+           f.negative_close.size() <= FORM_TEXT_MAX;
+  });
+}
+static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES),
+                          [](const syntax &s) { return texts_fit(s.bytes) && texts_fit(s.words); }));
+
 } // namespace
 
 const syntax *find_syntax(std::string_view name) {

@@ -3,6 +3,7 @@
 // one record a syntax, found by name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -21,6 +22,8 @@ struct value_form {
 };
 
 inline constexpr int FORMS_MAX = 3;
+// The longest directive or operator text a form may have.
+inline constexpr std::size_t FORM_TEXT_MAX = 14;
 
 // Where a label may hold a '.': some assemblers read a leading one as a
 // directive or a local label, some take none at all.

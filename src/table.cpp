@@ -20,38 +20,54 @@ bool write_all(const char *begin, const char *end, std::FILE *out) {
   return std::fwrite(begin, 1, length, out) == length;
 }
 
-// A negative value inside the form's operator, when it has one.
-char *put_wrapped(char *out, printed_value v, const value_form &form) {
-  if (!v.negative || v.magnitude == 0) return render_printed(out, v);
-  out = put(out, form.negative_open);
-  return put(render_printed(out, v), form.negative_close);
-}
+// The texts put again and again (a line's opening, an operator around a
+// value) are copied as one block of this fixed size: a few moves, where a
+// copy of their own length would call memcpy. The bytes past the text are
+// overwritten by what follows.
+constexpr std::size_t TEXT_BLOCK = FORM_TEXT_MAX + 2;
 
-// Every line opens with a tab, the directive and a tab, copied as one block
-// of this fixed size (a few moves, where a copy of its own length would call
-// memcpy); the bytes past the opening are overwritten by the values.
-constexpr std::size_t OPENING_BLOCK = 16;
-
-struct line_opening {
-  char text[OPENING_BLOCK];
+struct fixed_text {
+  char text[TEXT_BLOCK];
   std::size_t size;
 };
 
-line_opening opening_of(const value_form &form) {
-  line_opening o{};
+fixed_text fixed(std::string_view text) {
+  fixed_text t{};
+  t.size = text.copy(t.text, TEXT_BLOCK);
+  return t;
+}
+
+char *put(char *out, const fixed_text &t) {
+  std::memcpy(out, t.text, TEXT_BLOCK);
+  return out + t.size;
+}
+
+// Every line opens with a tab, the directive and a tab.
+fixed_text opening_of(const value_form &form) {
+  fixed_text o{};
   o.text[0] = '\t';
-  const std::size_t n = form.directive.copy(o.text + 1, OPENING_BLOCK - 2);
+  const std::size_t n = form.directive.copy(o.text + 1, TEXT_BLOCK - 2);
   o.text[n + 1] = '\t';
   o.size = n + 2;
   return o;
 }
 
-// Room for the longest line of a format: the opening's block, every value
-// with its separator.
+// A negative value inside the form's operator, when it has one.
+struct operator_texts {
+  fixed_text open, close;
+};
+
+char *put_wrapped(char *out, printed_value v, const operator_texts &op) {
+  if (!v.negative || v.magnitude == 0) return render_printed(out, v);
+  return put(render_printed(put(out, op.open), v), op.close);
+}
+
+// Room for the longest line of a format: the opening, every value with its
+// separator, and the block that the last copy may run past its text.
 std::size_t line_max(const table_format &format) {
   const std::size_t value =
       format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size() + 1;
-  return OPENING_BLOCK + static_cast<std::size_t>(format.per_line) * value;
+  return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value;
 }
 
 } // namespace
@@ -74,7 +90,8 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
                 std::FILE *out, char *buffer, char *end) {
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
-  const line_opening opening = opening_of(format.form);
+  const fixed_text opening = opening_of(format.form);
+  const operator_texts op{fixed(format.form.negative_open), fixed(format.form.negative_close)};
   // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
   const int last = span.first + span.entries;
@@ -87,11 +104,10 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
           if (!write_all(buffer, end, out)) return false;
           end = buffer;
         }
-        std::memcpy(end, opening.text, OPENING_BLOCK);
-        end += opening.size;
+        end = put(end, opening);
       }
       if constexpr (WRAPS)
-        end = put_wrapped(end, block[k], format.form);
+        end = put_wrapped(end, block[k], op);
       else
         end = render_printed(end, block[k]);
       *end++ = ',';
