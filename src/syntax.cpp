@@ -161,8 +161,9 @@ constexpr bool texts_fit(const value_form (&forms)[FORMS_MAX]) {
            f.negative_close.size() <= FORM_TEXT_MAX;
   });
 }
-static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES),
-                          [](const syntax &s) { return texts_fit(s.bytes) && texts_fit(s.words); }));
+static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
+  return texts_fit(s.bytes) && texts_fit(s.words);
+}));
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,10 +39,11 @@ extremes every_value(const table_params &params, table_span span) {
 const value_form *first_that_holds(const value_form (&forms)[FORMS_MAX], extremes r, bool words) {
   if (forms[0].low <= -65536 && forms[0].high >= 65535) return &forms[0];
   if (r.high - r.low > (words ? 65535 : 255)) return nullptr;
-  for (const value_form &f : forms)
-    if (!f.directive.empty() && (r.low >= f.low || !f.negative_open.empty()) && r.high <= f.high)
-      return &f;
-  return nullptr;
+  const auto *f = std::find_if(std::begin(forms), std::end(forms), [&](const value_form &each) {
+    return !each.directive.empty() && (r.low >= each.low || !each.negative_open.empty()) &&
+           r.high <= each.high;
+  });
+  return f != std::end(forms) ? f : nullptr;
 }
 
 void expect_choice(const table_params &params, table_span span) {

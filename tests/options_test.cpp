@@ -522,7 +522,8 @@ TEST(Comment, SaysHowTheTableWasMade) {
   const std::string first = lines_of(r.out).at(0);
   EXPECT_EQ(first.rfind("* " + v + " --per-line 1 --per-line 1", 0), 0U) << first;
   EXPECT_TRUE(first.ends_with(" ...") || first.ends_with(" ...\r")) << first;
-  EXPECT_LE(first.size() + 1, 240U);
+  // 240 bytes with a line end of one byte: Windows makes it two.
+  EXPECT_LE(first.size() - (first.ends_with('\r') ? 1 : 0) + 1, 240U);
   EXPECT_TRUE(r.out.ends_with("sine\tfcb\t0\n") || r.out.ends_with("sine\tfcb\t0\r\n"));
 }
 
