@@ -8,6 +8,7 @@
 
 #include "fit.hpp"
 #include "help.hpp"
+#include "layout.hpp"
 #include "options.hpp"
 #include "output.hpp"
 #include "table.hpp"
@@ -98,6 +99,10 @@ int main(int argc, char **argv) {
     std::exit(EXIT_USAGE);
   }
   const table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  if (misfit_of(call.params, format) != line_misfit::none) {
+    explain_line_misfit(stderr, shown(name), call.params, format, *call.assembler);
+    std::exit(EXIT_USAGE);
+  }
 
   // Opened only now that the call is known to be good: a bad call creates nothing.
   output_file out;

@@ -20,6 +20,7 @@ struct table_format {
   bool lone_label_ends_line;
   value_form form;
   int per_line; // 1 to PER_LINE_MAX
+  line_rules lines;
 };
 
 // The format of a syntax, with its label and the form chosen for the values.
@@ -28,6 +29,10 @@ table_format format_of(const syntax &s, std::string_view label, const value_form
 
 // Today's table: sine, fcb, eight a line.
 table_format default_format();
+
+// The length of the table's longest line as emit_table writes it, without
+// its line end; 0 for a table of no entries. One pass over the entries.
+std::size_t longest_line(const table_params &params, const table_format &format);
 
 // Writes the whole table to out; maxsine and count must not be zero. Returns
 // false as soon as a write fails, with errno set by it.
