@@ -277,6 +277,8 @@ z80) sweeps="|127 64 -32768;--words|1 64 -32768;|67 256 -63;--words|20094 1307 0
   calls="--per-line 27|-112 256 -42;--per-line 28|67 256 -63;--words --per-line 43|20094 1307 0" ;;
 avra) sweeps="|127 64 -32768;|56 9;--words|1 64 -32768"
   calls="--per-line 2|56 9;--per-line 9|56 9;--per-line 3|56 3;--per-line 3|56 4" ;;
+# The default syntax checks no range: the widest values its assembler holds.
+default) sweeps="" calls="--per-line 64|127 64 0;--words --per-line 64|32767 64 0" ;;
 *) sweeps="" calls="--per-line 64|127 64 -32768;--words --per-line 64|1 64 -32768" ;;
 esac
 IFS=';'
