@@ -69,7 +69,7 @@ std::size_t line_max(const table_format &format) {
 // comma, and returns the new end. A line of the length its assembler
 // misreads gets a blank before the tab after its directive, where the tab
 // hides it (values_start is just past that tab).
-char *end_line(char *line_start, char *values_start, char *end, const line_rules &lines) {
+char *end_line(const char *line_start, char *values_start, char *end, const line_rules &lines) {
   if (static_cast<std::size_t>(end - 1 - line_start) == lines.shunned_length) {
     std::memmove(values_start, values_start - 1, static_cast<std::size_t>(end - values_start));
     values_start[-1] = ' ';
