@@ -178,7 +178,7 @@ try() { # options, then the numbers, separated by "|"
   fi
   check "$1"
   tab=$(printf '\t')
-  if grep -q "^[^$tab]*$tab[^$tab]* $tab" "$work/table.asm"; then
+  if grep -q "^[^${tab}]*${tab}[^${tab}]* ${tab}" "$work/table.asm"; then
     relay "$work/table.asm" "${per_line:-8}" >"$work/relaid.asm"
     cp "$work/relaid.asm" "$work/table.asm"
     misread "[$options | $numbers], without the blank" "$options" "$numbers"
