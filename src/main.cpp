@@ -10,6 +10,7 @@
 #include "comment.hpp"
 #include "fit.hpp"
 #include "help.hpp"
+#include "layout.hpp"
 #include "options.hpp"
 #include "output.hpp"
 #include "table.hpp"
@@ -100,6 +101,10 @@ int main(int argc, char **argv) {
     std::exit(EXIT_USAGE);
   }
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  if (misfit_of(call.params, call.span, format) != line_misfit::none) {
+    explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);
+    std::exit(EXIT_USAGE);
+  }
   const comment_line comment = call_comment(*call.assembler, argc, argv);
   if (call.comment) format.heading = text_of(comment);
 

@@ -13,14 +13,22 @@ constexpr std::int32_t ANY_LOW = -65536;
 constexpr std::int32_t ANY_HIGH = 65535;
 
 constexpr value_form plain(std::string_view directive, std::int32_t low, std::int32_t high) {
-  return {directive, low, high, {}, {}};
+  return {directive, low, high, {}, {}, false};
 }
 
 // Non-negative values as they stand, negative ones through an operator.
 constexpr value_form wrapped(std::string_view directive, std::int32_t high, std::string_view open,
                              std::string_view close) {
-  return {directive, 0, high, open, close};
+  return {directive, 0, high, open, close, false};
 }
+
+// A form whose assembler pads a line of an odd number of values.
+constexpr value_form pads_odd_lines(value_form f) {
+  f.pads_odd_lines = true;
+  return f;
+}
+
+constexpr line_rules ANY_LINE{0, 0};
 
 // What each assembler was found to take quietly, tried with the assembler
 // itself. Where it takes more than these ranges without a word (GNU as,
@@ -39,6 +47,7 @@ constexpr syntax SYNTAXES[] = {
      label_dots::anywhere,
      {plain("fcb", ANY_LOW, ANY_HIGH)},
      {plain("fdb", ANY_LOW, ANY_HIGH)},
+     ANY_LINE,
      &DEFAULT_RESERVED},
     // .byte and .word refuse negative values.
     {"ca65",
@@ -51,6 +60,7 @@ constexpr syntax SYNTAXES[] = {
      label_dots::nowhere,
      {plain(".byte", 0, 255), wrapped(".byte", 255, "<(", ")")},
      {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")},
+     ANY_LINE,
      &CA65_RESERVED},
     // A leading '.' makes a label local to its zone.
     {"acme",
@@ -63,6 +73,7 @@ constexpr syntax SYNTAXES[] = {
      label_dots::nowhere,
      {plain("!byte", -128, 255), wrapped("!byte", 255, "<(", ")")},
      {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")},
+     ANY_LINE,
      &ACME_RESERVED},
     // .byte and .word are unsigned, .char and .sint signed.
     {"64tass",
@@ -75,11 +86,12 @@ constexpr syntax SYNTAXES[] = {
      label_dots::nowhere,
      {plain(".byte", 0, 255), plain(".char", -128, 127), wrapped(".byte", 255, "<(", ")")},
      {plain(".word", 0, 65535), plain(".sint", -32768, 32767), wrapped(".word", 65535, "<>(", ")")},
+     ANY_LINE,
      &TASS64_RESERVED},
-    // DASM fails on lines over 512 characters: the label goes on a line of
-    // its own, so that even 64 values a line stay below that, and words are
-    // written as they stand (dc.w takes -65535..65535 quietly, even with -S),
-    // since no operator form would fit. A leading '.' makes a label local.
+    // DASM dies (SIGSEGV) on a line over 512 characters: the label goes on
+    // a line of its own, and words are written as they stand (dc.w takes
+    // -65535..65535 quietly, even with -S), so that only bytes through "<"
+    // can make a line that long. A leading '.' makes a label local.
     {"dasm",
      "DASM (6502, 6803, 68HC11 and more)",
      "",
@@ -90,8 +102,13 @@ constexpr syntax SYNTAXES[] = {
      label_dots::inside,
      {plain("dc.b", -128, 255), wrapped("dc.b", 255, "<", "")},
      {plain("dc.w", -65535, 65535)},
+     {512, 0},
      &DASM_RESERVED},
     // Pasmo reads "&2" as a hexadecimal number: the masks are written in hex.
+    // z80asm reads a line of exactly 300 bytes with its line end (299
+    // without) as if the next line went on after a blank: the next line's
+    // text joins the last value, as an error or a wrong value. Every other
+    // length up to 7,500 reads right, and Pasmo reads them all.
     {"z80",
      "z80asm and Pasmo (Z80)",
      ":",
@@ -102,6 +119,7 @@ constexpr syntax SYNTAXES[] = {
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&$FF")},
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
+     {0, 299},
      &Z80_RESERVED},
     // A leading '.' makes a label local.
     {"nasm",
@@ -114,7 +132,9 @@ constexpr syntax SYNTAXES[] = {
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&255")},
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")},
+     ANY_LINE,
      &NASM_RESERVED},
+    // avra pads a .db line of an odd number of values to whole words.
     {"avra",
      "avra (AVR)",
      ":",
@@ -123,8 +143,9 @@ constexpr syntax SYNTAXES[] = {
      false,
      true,
      label_dots::nowhere,
-     {plain(".db", -128, 255), wrapped(".db", 255, "low(", ")")},
+     {pads_odd_lines(plain(".db", -128, 255)), pads_odd_lines(wrapped(".db", 255, "low(", ")"))},
      {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")},
+     ANY_LINE,
      &AVRA_RESERVED},
     // .2byte is two bytes on every target, in the target's byte order; .word
     // is not. A file must end with a line end. The line comment character
@@ -139,6 +160,7 @@ constexpr syntax SYNTAXES[] = {
      label_dots::anywhere,
      {plain(".byte", -128, 255), wrapped(".byte", 255, "(", ")&255")},
      {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
+     ANY_LINE,
      &GAS_RESERVED},
     // sdas8051 warns about a negative .dw value.
     {"sdas",
@@ -151,6 +173,7 @@ constexpr syntax SYNTAXES[] = {
      label_dots::anywhere,
      {plain(".db", -128, 255), wrapped(".db", 255, "(", ")&255")},
      {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
+     ANY_LINE,
      &SDAS_RESERVED},
 };
 

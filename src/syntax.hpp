@@ -13,12 +13,16 @@
 // value may be written inside an operator that yields its low byte or word,
 // such as "<(" and ")", so that its own digits stay readable; the assembler
 // then stores what a program reading the value modulo 256 (or 65536) expects.
+// Where the assembler pads a line of an odd number of values with a zero
+// byte, every line but the last must hold an even number: a pad after the
+// last value moves nothing.
 struct value_form {
   std::string_view directive;
   std::int32_t low;
   std::int32_t high;
   std::string_view negative_open;
   std::string_view negative_close;
+  bool pads_odd_lines;
 };
 
 inline constexpr int FORMS_MAX = 3;
@@ -49,6 +53,16 @@ struct reserved_names {
 // The group of r that holds label, or nullptr where label is free to use.
 const reserved_group *find_reserved(std::string_view label, const reserved_names &r);
 
+// What an assembler's reading of a line asks of the table's lines, each
+// length without the line end: the longest line it reads, and a length it
+// misreads (it takes the next line as part of it), which the writer avoids
+// with one space more after the directive, where the tab that follows hides
+// it. 0 for no such length.
+struct line_rules {
+  std::size_t max_length;
+  std::size_t shunned_length;
+};
+
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
 // value of a table writes it. An absent form has an empty directive.
 struct syntax {
@@ -64,6 +78,7 @@ struct syntax {
   label_dots dots;
   value_form bytes[FORMS_MAX];
   value_form words[FORMS_MAX];
+  line_rules lines;
   const reserved_names *reserved; // the names its assembler keeps for itself
 };
 

@@ -20,7 +20,8 @@ struct table_format {
   bool label_own_line;
   bool lone_label_ends_line;
   value_form form;
-  int per_line;               // 1 to PER_LINE_MAX
+  int per_line; // 1 to PER_LINE_MAX
+  line_rules lines;
   std::string_view heading{}; // a first line, its end included (--comment), or none
 };
 
@@ -30,6 +31,10 @@ table_format format_of(const syntax &s, std::string_view label, const value_form
 
 // Today's table: sine, fcb, eight a line.
 table_format default_format();
+
+// The length of the longest line of the entries of span as emit_table
+// writes it, without its line end; 0 for no entries. One pass over them.
+std::size_t longest_line(const table_params &params, table_span span, const table_format &format);
 
 // Writes the table of the entries of span to out; maxsine and count must not
 // be zero. Returns false as soon as a write fails, with errno set by it.

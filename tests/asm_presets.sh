@@ -7,10 +7,9 @@
 # to run the assembler: it defines `needs` (the programs), `word_order`, and
 # `assemble DIR LOG`, which assembles DIR/table.asm in that fresh folder,
 # leaves the table's raw bytes in DIR/out.bin, writes what the assembler said
-# to LOG and fails where it failed; it may define `fits TABLE` for an
-# assembler with a rule of its own for line lengths. The --comment cases hold
-# text an assembler might read as more than a comment (a backslash at the
-# line end, "/*", "*/", quotes, a NASM directive), and a call that is cut.
+# to LOG and fails where it failed. The --comment cases hold text an
+# assembler might read as more than a comment (a backslash at the line end,
+# "/*", "*/", quotes, a NASM directive), and a call that is cut.
 # usage: asm_presets.sh SINETAB NAME   (SINETAB_EMULATOR may prefix SINETAB)
 # Exits 77, counted as skipped, when the assembler is missing, unless CI is set.
 set -eu
@@ -41,42 +40,27 @@ values() {
     sed -n 's/^[^-0-9]*\(-\{0,1\}[0-9][0-9]*\).*/\1/p'
 }
 
-check() { # options, then the numbers, separated by "|"
-  options=${1%%|*} numbers=${1#*|}
-  label="[$options | $numbers]"
-  # shellcheck disable=SC2086
-  status=0
-  tool --syntax "$syntax" $options -- $numbers >"$work/table.asm" 2>"$work/err" || status=$?
-  if [ "$status" -ne 0 ]; then
-    printf 'FAIL %s: sinetab ended with status %s: %s\n' "$label" "$status" "$(cat "$work/err")"
-    failures=$((failures + 1))
-    return
-  fi
-  if command -v fits >/dev/null 2>&1 && ! fits "$work/table.asm"; then
-    echo "skip $label: the assembler's own rule for line lengths"
-    return
-  fi
+# Assembles $work/table.asm, and checks that the assembler said nothing and
+# that the bytes are the values of the default table of the numbers; leaves
+# why not in $work/why.
+assembled_right() { # options numbers
   rm -rf "$work/asm"
   mkdir "$work/asm"
   cp "$work/table.asm" "$work/asm/table.asm"
   if ! (assemble "$work/asm" "$work/log") || [ -s "$work/log" ] || [ ! -f "$work/asm/out.bin" ]; then
-    echo "FAIL $label: the assembler said:"
-    cat "$work/log"
-    sed 3q "$work/table.asm"
-    failures=$((failures + 1))
-    return
+    { echo "the assembler said:"; cat "$work/log"; sed 3q "$work/table.asm"; } >"$work/why"
+    return 1
   fi
   # The same entries from the default syntax: the span's options, if any.
-  span=$(printf '%s\n' "$options" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
-  span="$span $(printf '%s\n' "$options" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
+  span=$(printf '%s\n' "$1" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
+  span="$span $(printf '%s\n' "$1" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
   [ "$span" = " " ] || span="$span --"
   # shellcheck disable=SC2086
-  if ! tool $span $numbers >"$work/default.asm" 2>"$work/err"; then
-    printf 'FAIL %s: the default table failed: %s\n' "$label" "$(cat "$work/err")"
-    failures=$((failures + 1))
-    return
+  if ! tool $span $2 >"$work/default.asm" 2>"$work/err"; then
+    echo "the default table failed: $(cat "$work/err")" >"$work/why"
+    return 1
   fi
-  case $options in
+  case $1 in
   *--words*) width=2 ;;
   *) width=1 ;;
   esac
@@ -87,12 +71,134 @@ check() { # options, then the numbers, separated by "|"
       else { print v % 256; print int(v / 256) } }' >"$work/expected"
   od -An -v -tu1 "$work/asm/out.bin" | tr -s ' ' '\n' | sed '/^$/d' >"$work/actual"
   if [ ! -s "$work/expected" ] || ! cmp -s "$work/expected" "$work/actual"; then
-    echo "FAIL $label: the bytes are not the values"
-    diff "$work/expected" "$work/actual" | sed 6q
+    { echo "the bytes are not the values"; diff "$work/expected" "$work/actual" | sed 6q; } \
+      >"$work/why"
+    return 1
+  fi
+}
+
+check() { # options, then the numbers, separated by "|"
+  options=${1%%|*} numbers=${1#*|}
+  label="[$options | $numbers]"
+  status=0
+  # shellcheck disable=SC2086
+  tool --syntax "$syntax" $options -- $numbers >"$work/table.asm" 2>"$work/err" || status=$?
+  if [ "$status" -ne 0 ]; then
+    printf 'FAIL %s: sinetab ended with status %s: %s\n' "$label" "$status" "$(cat "$work/err")"
+    failures=$((failures + 1))
+  elif assembled_right "$options" "$numbers"; then
+    echo "ok $label: $(wc -l <"$work/actual") bytes"
+  else
+    printf 'FAIL %s: ' "$label"
+    cat "$work/why"
+    failures=$((failures + 1))
+  fi
+}
+
+# The lines the program would write at per-line P, made without it: the
+# label, directive and values of FILE, a table it wrote at another per-line,
+# laid out again P a line (without the blank that a shunned length gets).
+relay() { # FILE P
+  awk -v p="$2" 'BEGIN { FS = "\t" }
+    NR == 1 && NF == 1 { print; next }
+    { if (NR == 1) label = $1
+      directive = $2; sub(/ +$/, "", directive)
+      n = split($3, v, ","); for (k = 1; k <= n; k++) item[++count] = v[k] }
+    END { for (k = 1; k <= count; k++) {
+        if ((k - 1) % p == 0) line = (k == 1 ? label : "") "\t" directive "\t" item[k]
+        else line = line "," item[k]
+        if (k % p == 0 || k == count) print line } }' "$1"
+}
+
+longest() { # FILE: the length of its longest line
+  awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' "$1"
+}
+
+# $work/table.asm holds a layout the program refuses or writes otherwise:
+# the assembler must misread it, or the refusal keeps a table from no one.
+misread() { # label options numbers
+  if assembled_right "$2" "$3"; then
+    echo "FAIL $1: the assembler reads that layout right"
+    failures=$((failures + 1))
+  else
+    echo "ok $1: the assembler misreads that layout: $(sed -n 2p "$work/why")"
+  fi
+}
+
+# The program refused options --per-line P numbers: status 1, nothing on
+# standard output, one line that says why and names the nearest per-line
+# below P (or else above it) that fits. That one is written and assembled,
+# every per-line between them is refused too, and the layout refused, made
+# from the one that fits, is one the assembler misreads.
+layout_refused() { # options numbers P status
+  refused_as="[$1 --per-line $3 | $2]"
+  why=$(cat "$work/err")
+  long="makes a line of [0-9]+ characters, and $syntax reads at most [0-9]+"
+  odd="puts an odd number of values on a [^ ]+ line, which $syntax pads with a zero byte, moving every value after it"
+  if [ "$4" -ne 1 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+    ! printf '%s\n' "$why" | grep -Eqx ".*: --per-line $3 ($long|$odd); --per-line [0-9]+ fits"; then
+    printf 'FAIL %s: status %s, not refused as it should be: %s\n' "$refused_as" "$4" "$why"
     failures=$((failures + 1))
     return
   fi
-  echo "ok $label: $(wc -l <"$work/actual") bytes"
+  fits=${why##*; --per-line }
+  fits=${fits% fits}
+  # Below P when any fits there, so all from 1 up are refused when it is above.
+  between=$fits
+  [ "$fits" -lt "$3" ] || between=0
+  while :; do
+    between=$((between + 1))
+    [ "$between" -ne "$3" ] || break
+    # shellcheck disable=SC2086
+    if tool --syntax "$syntax" $1 --per-line "$between" -- $2 >/dev/null 2>&1; then
+      echo "FAIL $refused_as: --per-line $between is nearer, and fits, but $fits is named"
+      failures=$((failures + 1))
+    fi
+  done
+  check "$1 --per-line $fits|$2"
+  relay "$work/table.asm" "$3" >"$work/relaid.asm"
+  case $why in
+  *"$syntax reads at most "*)
+    said=${why#*makes a line of }
+    most=${why#*reads at most }
+    if [ "${said%% *}" -ne "$(longest "$work/relaid.asm")" ] || [ "${most%%;*}" -ge "${said%% *}" ]; then
+      echo "FAIL $refused_as: the line refused is $(longest "$work/relaid.asm") characters long: $why"
+      failures=$((failures + 1))
+    fi ;;
+  esac
+  cp "$work/relaid.asm" "$work/table.asm"
+  misread "$refused_as, as laid out" "$1" "$2"
+}
+
+# A table written assembles right, as check says; one refused for its
+# lines is refused as layout_refused says; a line written with a blank after
+# its directive (a length the assembler misreads) is misread without it.
+try() { # options, then the numbers, separated by "|"
+  options=${1%%|*} numbers=${1#*|}
+  per_line=$(printf '%s\n' "$options" | sed -n 's/.*--per-line \([0-9]*\).*/\1/p')
+  others=$(printf '%s\n' "$options" | sed 's/ *--per-line [0-9]*//')
+  status=0
+  # shellcheck disable=SC2086
+  tool --syntax "$syntax" $options -- $numbers >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 0 ] && grep -q ": --per-line " "$work/err"; then
+    layout_refused "$others" "$numbers" "${per_line:-8}" "$status"
+    return
+  fi
+  check "$1"
+  tab=$(printf '\t')
+  if grep -q "^[^${tab}]*${tab}[^${tab}]* ${tab}" "$work/table.asm"; then
+    relay "$work/table.asm" "${per_line:-8}" >"$work/relaid.asm"
+    cp "$work/relaid.asm" "$work/table.asm"
+    misread "[$options | $numbers], without the blank" "$options" "$numbers"
+  fi
+}
+
+sweep() { # options, numbers: every --per-line from 1 to 64
+  sweep_at=1
+  while [ "$sweep_at" -le 64 ]; do
+    try "${1:+$1 }--per-line $sweep_at|$2"
+    sweep_at=$((sweep_at + 1))
+  done
 }
 
 refused() { # options and numbers that no form of the syntax holds
@@ -108,7 +214,7 @@ refused() { # options and numbers that no form of the syntax holds
 }
 
 while IFS= read -r case; do
-  [ -n "$case" ] && check "$case"
+  [ -n "$case" ] && try "$case"
 done <<'CASES'
 |
 |127 256 128
@@ -177,6 +283,34 @@ IFS=';'
 for case in $edges; do
   IFS=$old_ifs
   check "$case"
+done
+IFS=$old_ifs
+
+# The lines each assembler reads: every --per-line with the widest values,
+# bytes and words (6 characters, and the longest operator), and the calls
+# once found to write a line the assembler misread. DASM dies on a line over
+# 512 characters; z80asm joins a line of 299 to the next; avra pads a .db
+# line of an odd number of values, harmless only on the last (odd counts).
+case $syntax in
+dasm) sweeps="|127 64 -32768;--words|32767 64 -32768"
+  calls="--per-line 64|1 64 -20000;--per-line 64|127 4096 -32641" ;;
+z80) sweeps="|127 64 -32768;--words|1 64 -32768;|67 256 -63;--words|20094 1307 0"
+  calls="--per-line 27|-112 256 -42;--per-line 28|67 256 -63;--words --per-line 43|20094 1307 0" ;;
+avra) sweeps="|127 64 -32768;|56 9;--words|1 64 -32768"
+  calls="--per-line 2|56 9;--per-line 9|56 9;--per-line 3|56 3;--per-line 3|56 4" ;;
+# The default syntax checks no range: the widest values its assembler holds.
+default) sweeps="" calls="--per-line 64|127 64 0;--words --per-line 64|32767 64 0" ;;
+*) sweeps="" calls="--per-line 64|127 64 -32768;--words --per-line 64|1 64 -32768" ;;
+esac
+IFS=';'
+for case in $sweeps; do
+  IFS=$old_ifs
+  sweep "${case%%|*}" "${case#*|}"
+done
+IFS=';'
+for case in $calls; do
+  IFS=$old_ifs
+  try "$case"
 done
 IFS=$old_ifs
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_program.hpp"
@@ -128,6 +129,40 @@ TEST(Options, ShapeTheTable) {
       {{"--words", "--", "-32768", "4", "-32768"}, "sine\tfdb\t-32768,-65536,-32768,-0\n"},
       {{"--label", "cosine", "56", "-3"}, "cosine"}, // a negative count: the label alone
   });
+}
+
+// The values of a golden table laid out again by the rule of --per-line:
+// per_line values a line, each line the opening and the values between
+// commas, the first line opened with the label.
+std::string laid_out(const std::string &golden_name, std::size_t per_line,
+                     const std::string &first_opening, const std::string &opening) {
+  const auto values = values_of(read_file(SINETAB_GOLDEN_DIR "/" + golden_name));
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    out += i == 0 ? first_opening : i % per_line == 0 ? "\n" + opening : ",";
+    out += values[i];
+  }
+  return out + "\n";
+}
+
+// Per-lines that leave a short last line: 3 and 64 on 300 entries (more than
+// 256, and not a multiple), 9 on 256, 7 on 10.
+TEST(Options, PerLineLaysOutEveryValue) {
+  struct layout {
+    std::vector<std::string> numbers;
+    const char *golden;
+    std::size_t per_line;
+  };
+  const layout cases[] = {
+      {{"1", "300"}, "1_300_0.txt", 3},   {{"1", "300"}, "1_300_0.txt", 64},
+      {{"56", "256"}, "56_256_0.txt", 9}, {{"-56", "256"}, "-56_256_0.txt", 9},
+      {{"56", "10"}, "56_10_0.txt", 7},   {{"56", "9"}, "56_9_0.txt", 9},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args{"--per-line", std::to_string(c.per_line)};
+    args.insert(args.end(), c.numbers.begin(), c.numbers.end());
+    expect_tables({{args, laid_out(c.golden, c.per_line, "sine\tfcb\t", "\tfcb\t")}});
+  }
 }
 
 TEST(Options, ABadOptionIsNamedThenTheUsage) {
@@ -525,6 +560,58 @@ TEST(Comment, SaysHowTheTableWasMade) {
   // 240 bytes with a line end of one byte: Windows makes it two.
   EXPECT_LE(first.size() - (first.ends_with('\r') ? 1 : 0) + 1, 240U);
   EXPECT_TRUE(r.out.ends_with("sine\tfcb\t0\n") || r.out.ends_with("sine\tfcb\t0\r\n"));
+}
+
+// DASM reads at most 512 characters a line; avra pads a .db line of an odd
+// number of values with a zero byte, which moves every later value unless
+// the line is the last. 1 64 -20000 runs -20001..-19999: 64 values as
+// "<-20000" and their commas after "\tdc.b\t" make 6 + 64 * 8 - 1 = 517
+// characters, 63 make 509.
+TEST(Syntaxes, RefuseLinesTheAssemblerMisreads) {
+  const std::string odd = " puts an odd number of values on a .db line, which avra pads with a "
+                          "zero byte, moving every value after it; ";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--syntax", "dasm", "--per-line", "64", "1", "64", "-20000"},
+       "--per-line 64 makes a line of 517 characters, and dasm reads at most 512; --per-line 63 "
+       "fits"},
+      {{"--syntax", "avra", "--per-line", "3", "56", "9"},
+       "--per-line 3" + odd + "--per-line 2 fits"},
+      {{"--syntax", "avra", "--per-line", "9", "56", "10"},
+       "--per-line 9" + odd + "--per-line 8 fits"},
+      // None fits below 1: the nearest above.
+      {{"--syntax", "avra", "--per-line", "1", "56", "2"},
+       "--per-line 1" + odd + "--per-line 2 fits"},
+  };
+  for (const auto &[args, problem] : cases) {
+    const run_result r = run_sinetab(args);
+    SCOPED_TRACE(args[1] + " " + args[3]);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(message(problem)));
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+// What the assemblers read right is written as asked: 63 values a line for
+// DASM; for avra an odd line that is the last (a pad after the table moves
+// nothing), and words. z80asm joins a line of 299 characters to the next:
+// such a line gets a blank after its directive, where the tab hides it. With
+// a label of 47 characters, the first 64 values of -56 256 (247 characters
+// with their commas) make the first line 47 + 1 + 4 + 247 = 299.
+TEST(Syntaxes, LayLinesTheAssemblerReads) {
+  const std::string label(47, 'q');
+  expect_tables({
+      {{"--syntax", "avra", "--per-line", "3", "56", "3"}, "sine:\t.db\t0,48,-48\n"},
+      {{"--syntax", "avra", "--per-line", "2", "56", "9"},
+       laid_out("56_9_0.txt", 2, "sine:\t.db\t", "\t.db\t")},
+      {{"--syntax", "avra", "--per-line", "9", "56", "9"},
+       laid_out("56_9_0.txt", 9, "sine:\t.db\t", "\t.db\t")},
+      {{"--syntax", "avra", "--words", "--per-line", "3", "56", "9"},
+       laid_out("56_9_0.txt", 3, "sine:\t.dw\t", "\t.dw\t")},
+      {{"--syntax", "z80", "--per-line", "64", "--label", label, "-56"},
+       laid_out("-56_256_0.txt", 64, label + ":\tdb \t", "\tdb\t")},
+      {{"--syntax", "z80", "--per-line", "64", "--label", label + "q", "-56"},
+       laid_out("-56_256_0.txt", 64, label + "q:\tdb\t", "\tdb\t")},
+  });
 }
 
 TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {

@@ -29,10 +29,21 @@ assemble() { # DIR LOG
   else
     : >"$1/out.bin" # no data record (an empty table), which objcopy refuses
   fi
-}
-
-# avra pads a .db line of an odd number of values with a zero byte, and says
-# so: a table fits its rule when every byte line holds an even number.
-fits() {
-  awk '$0 ~ /\.db\t/ { n = split($0, v, ","); if (n % 2) bad = 1 } END { exit bad }' "$1"
+  # avra pads a .db line of an odd number of values with a zero byte, and
+  # says so. After the table's last value that moves nothing (what follows
+  # starts on a whole word anyway): that line's notice, the count of one
+  # warning and its zero byte are set aside; a pad anywhere else stays, and
+  # fails.
+  last=$(wc -l <"$1/table.asm")
+  if tail -n 1 "$1/table.asm" | awk '{ exit !($0 ~ /\.db\t/ && split($0, v, ",") % 2) }'; then
+    notice="table.asm($last) : Warning : A .DB segment with an odd number of bytes is detected. A zero byte is added."
+    grep -Fxv -e "$notice" -e 'Assembly complete with no errors (1 warnings).' "$2" >"$2.rest" || :
+    if [ "$(wc -l <"$2.rest")" -eq "$(($(wc -l <"$2") - 2))" ] &&
+      [ "$(tail -c 1 "$1/out.bin" | od -An -tu1 | tr -d ' ')" = 0 ]; then
+      mv "$2.rest" "$2"
+      size=$(wc -c <"$1/out.bin")
+      head -c "$((size - 1))" "$1/out.bin" >"$1/unpadded.bin"
+      mv "$1/unpadded.bin" "$1/out.bin"
+    fi
+  fi
 }

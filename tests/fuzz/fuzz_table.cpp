@@ -15,6 +15,7 @@
 
 #include "comment.hpp"
 #include "fit.hpp"
+#include "layout.hpp"
 #include "options.hpp"
 #include "table.hpp"
 
@@ -101,16 +102,27 @@ void check_table(long entries, const table_format &format, const std::string &ou
     return;
   }
   const std::string opening = "\t" + std::string(format.form.directive) + "\t";
+  // A line of the length its assembler misreads has a blank before the tab.
+  const std::string padded = "\t" + std::string(format.form.directive) + " \t";
   const long per_line = format.per_line;
   const long lines = (entries + per_line - 1) / per_line;
   std::size_t at = label.size() + (format.label_own_line ? 1 : 0);
   if (format.label_own_line && out[label.size()] != '\n') fail("the label's own line", "");
   long values = 0, low = 65535, high = -65536;
   for (long line = 0; line < lines; ++line) {
-    if (out.compare(at, opening.size(), opening) != 0) fail("line opening", std::to_string(line));
-    at += opening.size();
+    const std::size_t begin = line == 0 && !format.label_own_line ? 0 : at;
+    const bool blank = out.compare(at, padded.size(), padded) == 0;
+    if (!blank && out.compare(at, opening.size(), opening) != 0)
+      fail("line opening", std::to_string(line));
+    at += blank ? padded.size() : opening.size();
     const std::size_t end = out.find('\n', at);
     if (end == std::string::npos) fail("line end", std::to_string(line));
+    const std::size_t length = end - begin;
+    if (blank != (length == format.lines.shunned_length + 1) ||
+        length == format.lines.shunned_length)
+      fail("a line of the length the assembler misreads", std::to_string(line));
+    if (format.lines.max_length != 0 && length > format.lines.max_length)
+      fail("a line longer than the assembler reads", std::to_string(line));
     const std::string body = out.substr(at, end - at);
     long on_line = 0;
     for (std::size_t start = 0;; ++on_line) {
@@ -130,6 +142,8 @@ void check_table(long entries, const table_format &format, const std::string &ou
     ++on_line;
     const long expected = line + 1 < lines ? per_line : entries - per_line * (lines - 1);
     if (on_line != expected) fail("values on a line", std::to_string(line) + ": " + body);
+    if (format.form.pads_odd_lines && line + 1 < lines && on_line % 2 != 0)
+      fail("an odd line the assembler pads before the last", std::to_string(line));
     values += on_line;
     at = end + 1;
   }
@@ -213,6 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const value_form *form = form_for(call.params, span, *call.assembler, call.words);
   if (form == nullptr) return 0; // refused: nothing is written
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  if (misfit_of(call.params, span, format) != line_misfit::none) return 0; // refused too
   const comment_line comment = call_comment(*call.assembler, argc, argv.data());
   if (call.comment) format.heading = text_of(comment);
   std::FILE *sink = fmemopen(output, sizeof output, "w");
