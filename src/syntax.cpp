@@ -106,7 +106,8 @@ constexpr syntax SYNTAXES[] = {
      &DASM_RESERVED},
     // Pasmo reads "&2" as a hexadecimal number: the masks are written in hex.
     // z80asm reads a line of exactly 300 bytes with its line end (299
-    // without) as if the next line went on after a blank: the next line's
+    // characters, or 298 where the line end is CR LF) as if the next line
+    // went on after a blank: the next line's
     // text joins the last value, as an error or a wrong value. Every other
     // length up to 7,500 reads right, and Pasmo reads them all.
     {"z80",
@@ -119,7 +120,7 @@ constexpr syntax SYNTAXES[] = {
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&$FF")},
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
-     {0, 299},
+     {0, 300},
      &Z80_RESERVED},
     // A leading '.' makes a label local.
     {"nasm",

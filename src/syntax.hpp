@@ -53,14 +53,14 @@ struct reserved_names {
 // The group of r that holds label, or nullptr where label is free to use.
 const reserved_group *find_reserved(std::string_view label, const reserved_names &r);
 
-// What an assembler's reading of a line asks of the table's lines, each
-// length without the line end: the longest line it reads, and a length it
-// misreads (it takes the next line as part of it), which the writer avoids
-// with one space more after the directive, where the tab that follows hides
-// it. 0 for no such length.
+// What an assembler's reading of a line asks of the table's lines: the
+// longest line it reads, in characters without the line end, and the size in
+// bytes, the line end included, of a line it misreads (it takes the next
+// line as part of it), which the writer avoids with one space more after the
+// directive, where the tab that follows hides it. 0 for no such limit.
 struct line_rules {
   std::size_t max_length;
-  std::size_t shunned_length;
+  std::size_t shunned_bytes;
 };
 
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every

@@ -88,7 +88,7 @@ std::size_t line_max(const table_format &format) {
 // misreads gets a blank before the tab after its directive, where the tab
 // hides it (values_start is just past that tab).
 char *end_line(const char *line_start, char *values_start, char *end, const line_rules &lines) {
-  if (static_cast<std::size_t>(end - 1 - line_start) == lines.shunned_length) {
+  if (static_cast<std::size_t>(end - 1 - line_start) + LINE_END_BYTES == lines.shunned_bytes) {
     std::memmove(values_start, values_start - 1, static_cast<std::size_t>(end - values_start));
     values_start[-1] = ' ';
     ++end;
@@ -178,7 +178,8 @@ std::size_t longest_line(const table_params &params, table_span span, const tabl
   int column = 0;
   const auto end_here = [&] {
     const std::size_t written = length - 1;
-    longest = std::max(longest, written + (written == format.lines.shunned_length ? 1 : 0));
+    const bool shunned = written + LINE_END_BYTES == format.lines.shunned_bytes;
+    longest = std::max(longest, written + (shunned ? 1 : 0));
     length = opening;
     column = 0;
   };

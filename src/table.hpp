@@ -12,6 +12,13 @@ inline constexpr int VALUES_PER_LINE = 8;
 inline constexpr int PER_LINE_MAX = 64;
 inline constexpr std::size_t LABEL_MAX = 64;
 
+// The bytes that "\n" becomes on the platform's text streams.
+#ifdef _WIN32
+inline constexpr std::size_t LINE_END_BYTES = 2;
+#else
+inline constexpr std::size_t LINE_END_BYTES = 1;
+#endif
+
 // How a table is spelled: "sine", no colon, fcb and eight values a line by
 // default.
 struct table_format {

@@ -97,21 +97,23 @@ check() { # options, then the numbers, separated by "|"
 
 # The lines the program would write at per-line P, made without it: the
 # label, directive and values of FILE, a table it wrote at another per-line,
-# laid out again P a line (without the blank that a shunned length gets).
+# laid out again P a line (without the blank that a shunned length gets),
+# with the line ends of FILE (CR LF from Windows).
 relay() { # FILE P
   awk -v p="$2" 'BEGIN { FS = "\t" }
-    NR == 1 && NF == 1 { print; next }
+    { if (sub(/\r$/, "")) cr = "\r" }
+    NR == 1 && NF == 1 { print $0 cr; next }
     { if (NR == 1) label = $1
       directive = $2; sub(/ +$/, "", directive)
       n = split($3, v, ","); for (k = 1; k <= n; k++) item[++count] = v[k] }
     END { for (k = 1; k <= count; k++) {
         if ((k - 1) % p == 0) line = (k == 1 ? label : "") "\t" directive "\t" item[k]
         else line = line "," item[k]
-        if (k % p == 0 || k == count) print line } }' "$1"
+        if (k % p == 0 || k == count) print line cr } }' "$1"
 }
 
-longest() { # FILE: the length of its longest line
-  awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' "$1"
+longest() { # FILE: the length of its longest line, without its line end
+  awk '{ sub(/\r$/, ""); if (length($0) > m) m = length($0) } END { print m + 0 }' "$1"
 }
 
 # $work/table.asm holds a layout the program refuses or writes otherwise:
@@ -132,7 +134,7 @@ misread() { # label options numbers
 # from the one that fits, is one the assembler misreads.
 layout_refused() { # options numbers P status
   refused_as="[$1 --per-line $3 | $2]"
-  why=$(cat "$work/err")
+  why=$(tr -d '\r' <"$work/err")
   long="makes a line of [0-9]+ characters, and $syntax reads at most [0-9]+"
   odd="puts an odd number of values on a [^ ]+ line, which $syntax pads with a zero byte, moving every value after it"
   if [ "$4" -ne 1 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
@@ -289,7 +291,7 @@ IFS=$old_ifs
 # The lines each assembler reads: every --per-line with the widest values,
 # bytes and words (6 characters, and the longest operator), and the calls
 # once found to write a line the assembler misread. DASM dies on a line over
-# 512 characters; z80asm joins a line of 299 to the next; avra pads a .db
+# 512 characters; z80asm joins a line of 300 bytes to the next; avra pads a .db
 # line of an odd number of values, harmless only on the last (odd counts).
 case $syntax in
 dasm) sweeps="|127 64 -32768;--words|32767 64 -32768"

@@ -593,12 +593,14 @@ TEST(Syntaxes, RefuseLinesTheAssemblerMisreads) {
 
 // What the assemblers read right is written as asked: 63 values a line for
 // DASM; for avra an odd line that is the last (a pad after the table moves
-// nothing), and words. z80asm joins a line of 299 characters to the next:
-// such a line gets a blank after its directive, where the tab hides it. With
-// a label of 47 characters, the first 64 values of -56 256 (247 characters
-// with their commas) make the first line 47 + 1 + 4 + 247 = 299.
+// nothing), and words. z80asm joins a line of 300 bytes with its line end
+// to the next: such a line gets a blank after its directive, where the tab
+// hides it. With a label of 47 characters, the first 64 values of -56 256
+// (247 characters with their commas) make the first line 47 + 1 + 4 + 247 =
+// 299 characters, 300 bytes with a line end of one; where the line end is
+// two, a label of 46 makes them.
 TEST(Syntaxes, LayLinesTheAssemblerReads) {
-  const std::string label(47, 'q');
+  const std::string label(48 - text_lines("\n").size(), 'q');
   expect_tables({
       {{"--syntax", "avra", "--per-line", "3", "56", "3"}, "sine:\t.db\t0,48,-48\n"},
       {{"--syntax", "avra", "--per-line", "2", "56", "9"},

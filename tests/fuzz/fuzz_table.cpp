@@ -118,8 +118,8 @@ void check_table(long entries, const table_format &format, const std::string &ou
     const std::size_t end = out.find('\n', at);
     if (end == std::string::npos) fail("line end", std::to_string(line));
     const std::size_t length = end - begin;
-    if (blank != (length == format.lines.shunned_length + 1) ||
-        length == format.lines.shunned_length)
+    const std::size_t bytes = length + LINE_END_BYTES;
+    if (blank != (bytes == format.lines.shunned_bytes + 1) || bytes == format.lines.shunned_bytes)
       fail("a line of the length the assembler misreads", std::to_string(line));
     if (format.lines.max_length != 0 && length > format.lines.max_length)
       fail("a line longer than the assembler reads", std::to_string(line));
