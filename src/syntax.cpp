@@ -102,7 +102,9 @@ constexpr syntax SYNTAXES[] = {
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&$FF")},
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
-     &Z80_RESERVED},
+     &Z80_RESERVED,
+     // Zilog's notation, which both read; "FFh" alone would be a name.
+     {"", "h", true}},
     // A leading '.' makes a label local.
     {"nasm",
      "NASM (x86)",
@@ -114,7 +116,8 @@ constexpr syntax SYNTAXES[] = {
      label_dots::inside,
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&255")},
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")},
-     &NASM_RESERVED},
+     &NASM_RESERVED,
+     {"0x", "", false}},
     {"avra",
      "avra (AVR)",
      ":",
@@ -125,7 +128,8 @@ constexpr syntax SYNTAXES[] = {
      label_dots::nowhere,
      {plain(".db", -128, 255), wrapped(".db", 255, "low(", ")")},
      {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")},
-     &AVRA_RESERVED},
+     &AVRA_RESERVED,
+     {"0x", "", false}},
     // .2byte is two bytes on every target, in the target's byte order; .word
     // is not. A file must end with a line end. The line comment character
     // differs between targets ('#', ';', '@', '|'), a C comment does not.
@@ -139,7 +143,9 @@ constexpr syntax SYNTAXES[] = {
      label_dots::anywhere,
      {plain(".byte", -128, 255), wrapped(".byte", 255, "(", ")&255")},
      {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
-     &GAS_RESERVED},
+     &GAS_RESERVED,
+     // "$FF" would be a symbol, which an undefined one quietly makes 0.
+     {"0x", "", false}},
     // sdas8051 warns about a negative .dw value.
     {"sdas",
      "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)",
@@ -151,7 +157,8 @@ constexpr syntax SYNTAXES[] = {
      label_dots::anywhere,
      {plain(".db", -128, 255), wrapped(".db", 255, "(", ")&255")},
      {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
-     &SDAS_RESERVED},
+     &SDAS_RESERVED,
+     {"0x", "", false}},
 };
 
 // The writer copies each directive and operator text in one block.
@@ -163,6 +170,18 @@ constexpr bool texts_fit(const value_form (&forms)[FORMS_MAX]) {
 }
 static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
   return texts_fit(s.bytes) && texts_fit(s.words);
+}));
+
+// --hex needs a form of each width that takes every value of the width
+// unsigned, and a notation the writer copies in one block.
+constexpr bool takes_unsigned(const value_form (&forms)[FORMS_MAX], std::int32_t top) {
+  return std::any_of(std::begin(forms), std::end(forms), [&](const value_form &f) {
+    return !f.directive.empty() && f.low <= 0 && f.high >= top;
+  });
+}
+static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
+  return takes_unsigned(s.bytes, 255) && takes_unsigned(s.words, 65535) &&
+         s.hex.prefix.size() <= HEX_AFFIX_MAX && s.hex.suffix.size() <= HEX_AFFIX_MAX;
 }));
 
 } // namespace

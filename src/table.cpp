@@ -2,6 +2,8 @@
 #include "table.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "entries.hpp"
@@ -62,11 +64,74 @@ char *put_wrapped(char *out, printed_value v, const operator_texts &op) {
   return put(render_printed(put(out, op.open), v), op.close);
 }
 
+// How each kind of table writes one value at out, returning the text's end.
+struct plain_values {
+  char *operator()(char *out, printed_value v) const { return render_printed(out, v); }
+};
+
+struct wrapped_values {
+  operator_texts op;
+  char *operator()(char *out, printed_value v) const { return put_wrapped(out, v, op); }
+};
+
+// "00" to "FF", two characters each.
+constexpr auto HEX_PAIRS = [] {
+  constexpr char digit[] = "0123456789ABCDEF";
+  std::array<char, 512> pairs{};
+  for (std::size_t n = 0; n < 256; ++n) {
+    pairs[2 * n] = digit[n >> 4];
+    pairs[2 * n + 1] = digit[n & 15];
+  }
+  return pairs;
+}();
+
+// A prefix or suffix, copied as a block of HEX_AFFIX_MAX like fixed_text.
+struct hex_affix {
+  char text[HEX_AFFIX_MAX];
+  std::size_t size;
+};
+
+hex_affix affix(std::string_view text) {
+  hex_affix a{};
+  a.size = text.copy(a.text, HEX_AFFIX_MAX);
+  return a;
+}
+
+char *put(char *out, const hex_affix &a) {
+  std::memcpy(out, a.text, HEX_AFFIX_MAX);
+  return out + a.size;
+}
+
+// Two's complement in DIGITS hex digits: the value modulo 16^DIGITS. The '0'
+// a leading letter digit may need is always stored and kept or not, so that
+// no branch depends on the value.
+template <int DIGITS> struct hex_values {
+  static_assert(DIGITS == 2 || DIGITS == 4);
+  hex_affix prefix, suffix;
+  bool letter_lead;
+  char *operator()(char *out, printed_value v) const {
+    constexpr std::uint32_t MASK = DIGITS == 2 ? 0xFF : 0xFFFF;
+    const std::uint32_t u = (v.negative ? 0U - v.magnitude : v.magnitude) & MASK;
+    out = put(out, prefix);
+    *out = '0';
+    out += static_cast<std::size_t>(letter_lead && u >> (4 * DIGITS - 4) >= 10);
+    if constexpr (DIGITS == 4) {
+      std::memcpy(out, &HEX_PAIRS[2 * (u >> 8)], 2);
+      out += 2;
+    }
+    std::memcpy(out, &HEX_PAIRS[2 * (u & 0xFF)], 2);
+    return put(out + 2, suffix);
+  }
+};
+
 // Room for the longest line of a format: the opening, every value with its
 // separator, and the block that the last copy may run past its text.
 std::size_t line_max(const table_format &format) {
-  const std::size_t value =
-      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size() + 1;
+  const std::size_t hex = HEX_AFFIX_MAX + 1 + static_cast<std::size_t>(format.hex.digits) +
+                          HEX_AFFIX_MAX; // a '0' before a letter digit
+  const std::size_t decimal =
+      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size();
+  const std::size_t value = (format.hex.digits != 0 ? hex : decimal) + 1;
   return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value;
 }
 
@@ -83,15 +148,14 @@ table_format default_format() {
 
 namespace {
 
-// The table's lines; with WRAPS, negative values go inside the form's
-// operator. A template so that tables without one test nothing per value.
-template <bool WRAPS>
+// The table's lines, each value written by put_value. A template so that
+// each kind of table tests nothing per value.
+template <typename Values>
 bool emit_lines(const table_params &params, table_span span, const table_format &format,
-                std::FILE *out, char *buffer, char *end) {
+                const Values &put_value, std::FILE *out, char *buffer, char *end) {
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
   const fixed_text opening = opening_of(format.form);
-  const operator_texts op{fixed(format.form.negative_open), fixed(format.form.negative_close)};
   // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
   const int last = span.first + span.entries;
@@ -106,10 +170,7 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
         }
         end = put(end, opening);
       }
-      if constexpr (WRAPS)
-        end = put_wrapped(end, block[k], op);
-      else
-        end = render_printed(end, block[k]);
+      end = put_value(end, block[k]);
       *end++ = ',';
       if (++column == format.per_line) {
         end[-1] = '\n';
@@ -128,7 +189,21 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   char buffer[BUFFER_SIZE];
   char *end = put(put(put(buffer, format.heading), format.label), format.label_end);
   if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
+  const hex_notation &h = format.hex.notation;
+  if (format.hex.digits == 2)
+    return emit_lines(params, span, format,
+                      hex_values<2>{affix(h.prefix), affix(h.suffix), h.letter_lead}, out, buffer,
+                      end);
+  if (format.hex.digits == 4)
+    return emit_lines(params, span, format,
+                      hex_values<4>{affix(h.prefix), affix(h.suffix), h.letter_lead}, out, buffer,
+                      end);
   if (format.form.negative_open.empty())
-    return emit_lines<false>(params, span, format, out, buffer, end);
-  return emit_lines<true>(params, span, format, out, buffer, end);
+    return emit_lines(params, span, format, plain_values{}, out, buffer, end);
+  const operator_texts op{fixed(format.form.negative_open), fixed(format.form.negative_close)};
+  return emit_lines(params, span, format, wrapped_values{op}, out, buffer, end);
+}
+
+hex_spelling hex_of(const syntax &s, bool words) {
+  return {s.hex, words ? 4 : 2};
 }

@@ -12,6 +12,13 @@ inline constexpr int VALUES_PER_LINE = 8;
 inline constexpr int PER_LINE_MAX = 64;
 inline constexpr std::size_t LABEL_MAX = 64;
 
+// --hex: the notation and the digits of a value (2 for bytes, 4 for words);
+// no digits: decimal.
+struct hex_spelling {
+  hex_notation notation;
+  int digits;
+};
+
 // How a table is spelled: "sine", no colon, fcb and eight values a line by
 // default.
 struct table_format {
@@ -22,7 +29,11 @@ struct table_format {
   value_form form;
   int per_line;               // 1 to PER_LINE_MAX
   std::string_view heading{}; // a first line, its end included (--comment), or none
+  hex_spelling hex{};         // --hex; the form's operator is then never used
 };
+
+// The spelling --hex gives the values of s, of the width asked for.
+hex_spelling hex_of(const syntax &s, bool words);
 
 // The format of a syntax, with its label and the form chosen for the values.
 table_format format_of(const syntax &s, std::string_view label, const value_form &form,
