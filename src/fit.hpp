@@ -27,8 +27,9 @@ const value_form *form_for(const table_params &params, table_span span, const sy
                            bool hex = false);
 
 // The same for the whole turn.
-inline const value_form *form_for(const table_params &params, const syntax &s, bool words) {
-  return form_for(params, whole_turn(params), s, words);
+inline const value_form *form_for(const table_params &params, const syntax &s, bool words,
+                                  bool hex = false) {
+  return form_for(params, whole_turn(params), s, words, hex);
 }
 
 // Says on err why no form holds the entries of span: their range, what the
