@@ -64,15 +64,18 @@ char *put_wrapped(char *out, printed_value v, const operator_texts &op) {
   return put(render_printed(put(out, op.open), v), op.close);
 }
 
-// How each kind of table writes one value at out, returning the text's end.
-struct plain_values {
-  char *operator()(char *out, printed_value v) const { return render_printed(out, v); }
-};
+// Each kind of table writes one value at out with its own put_value,
+// returning the text's end: decimal as it stands, decimal with an operator
+// around a negative value, or hex.
+struct plain_values {};
 
-struct wrapped_values {
-  operator_texts op;
-  char *operator()(char *out, printed_value v) const { return put_wrapped(out, v, op); }
-};
+char *put_value(char *out, printed_value v, const plain_values & /*plain*/) {
+  return render_printed(out, v);
+}
+
+char *put_value(char *out, printed_value v, const operator_texts &op) {
+  return put_wrapped(out, v, op);
+}
 
 // "00" to "FF", two characters each.
 constexpr auto HEX_PAIRS = [] {
@@ -109,20 +112,21 @@ template <int DIGITS> struct hex_values {
   static_assert(DIGITS == 2 || DIGITS == 4);
   hex_affix prefix, suffix;
   bool letter_lead;
-  char *operator()(char *out, printed_value v) const {
-    constexpr std::uint32_t MASK = DIGITS == 2 ? 0xFF : 0xFFFF;
-    const std::uint32_t u = (v.negative ? 0U - v.magnitude : v.magnitude) & MASK;
-    out = put(out, prefix);
-    *out = '0';
-    out += static_cast<std::size_t>(letter_lead && u >> (4 * DIGITS - 4) >= 10);
-    if constexpr (DIGITS == 4) {
-      std::memcpy(out, &HEX_PAIRS[2 * (u >> 8)], 2);
-      out += 2;
-    }
-    std::memcpy(out, &HEX_PAIRS[2 * (u & 0xFF)], 2);
-    return put(out + 2, suffix);
-  }
 };
+
+template <int DIGITS> char *put_value(char *out, printed_value v, const hex_values<DIGITS> &h) {
+  constexpr std::uint32_t MASK = DIGITS == 2 ? 0xFF : 0xFFFF;
+  const std::uint32_t u = (v.negative ? 0U - v.magnitude : v.magnitude) & MASK;
+  out = put(out, h.prefix);
+  *out = '0';
+  out += static_cast<std::size_t>(h.letter_lead && u >> (4 * DIGITS - 4) >= 10);
+  if constexpr (DIGITS == 4) {
+    std::memcpy(out, &HEX_PAIRS[std::size_t{2} * (u >> 8)], 2);
+    out += 2;
+  }
+  std::memcpy(out, &HEX_PAIRS[std::size_t{2} * (u & 0xFF)], 2);
+  return put(out + 2, h.suffix);
+}
 
 // Room for the longest line of a format: the opening, every value with its
 // separator, and the block that the last copy may run past its text.
@@ -148,11 +152,11 @@ table_format default_format() {
 
 namespace {
 
-// The table's lines, each value written by put_value. A template so that
-// each kind of table tests nothing per value.
+// The table's lines, each value written by the put_value of its kind. A
+// template so that each kind of table tests nothing per value.
 template <typename Values>
 bool emit_lines(const table_params &params, table_span span, const table_format &format,
-                const Values &put_value, std::FILE *out, char *buffer, char *end) {
+                const Values &values, std::FILE *out, char *buffer, char *end) {
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
   const fixed_text opening = opening_of(format.form);
@@ -170,7 +174,7 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
         }
         end = put(end, opening);
       }
-      end = put_value(end, block[k]);
+      end = put_value(end, block[k], values);
       *end++ = ',';
       if (++column == format.per_line) {
         end[-1] = '\n';
@@ -201,7 +205,7 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   if (format.form.negative_open.empty())
     return emit_lines(params, span, format, plain_values{}, out, buffer, end);
   const operator_texts op{fixed(format.form.negative_open), fixed(format.form.negative_close)};
-  return emit_lines(params, span, format, wrapped_values{op}, out, buffer, end);
+  return emit_lines(params, span, format, op, out, buffer, end);
 }
 
 hex_spelling hex_of(const syntax &s, bool words) {
