@@ -90,6 +90,35 @@ bool reaches_bound(const table_params &params, table_span span, value_range boun
   return low && high;
 }
 
+// With --hex, what a form writes is each value's residue modulo 256 (or
+// 65536), so negative values need no operator; the first form that takes
+// every residue writes them all.
+const value_form *unsigned_form(const forms_of_a_width &forms, bool words) {
+  const auto *f = std::find_if(std::begin(forms), std::end(forms), [&](const value_form &each) {
+    return !each.directive.empty() && each.low <= 0 && each.high >= widest_span(words);
+  });
+  return f != std::end(forms) ? f : nullptr;
+}
+
+// What that form holds in hex: values at most a width apart, as for every
+// form, and none above the width's top, which would come back as a smaller
+// value than the one asked for; below zero, any.
+value_form hex_range(const value_form &f, bool words) {
+  return {f.directive, EVERY_VALUE.low, widest_span(words), {}, {}, f.pads_odd_lines};
+}
+
+// The first of forms that holds every value the entries of span print, for
+// at least one entry.
+const value_form *choose(const table_params &params, table_span span, const forms_of_a_width &forms,
+                         bool words) {
+  // The values lie within the bound: a first form that holds it is the
+  // answer, and so is whatever holds it when the values fill it.
+  const value_range bound = bound_of(params);
+  const value_form *f = first_holding(forms, bound, words);
+  if (f == &forms[0] || reaches_bound(params, span, bound)) return f;
+  return first_holding(forms, range_of(params, span), words);
+}
+
 } // namespace
 
 value_range range_of(const table_params &params, table_span span) {
@@ -110,20 +139,23 @@ value_range range_of(const table_params &params, table_span span) {
   return r;
 }
 
-const value_form *form_for(const table_params &params, table_span span, const syntax &s,
-                           bool words) {
+const value_form *form_for(const table_params &params, table_span span, const syntax &s, bool words,
+                           bool hex) {
   const forms_of_a_width &forms = words ? s.words : s.bytes;
-  if (holds(forms[0], EVERY_VALUE) || span.entries == 0) return &forms[0];
-  // The values lie within the bound: a first form that holds it is the
-  // answer, and so is whatever holds it when the values fill it.
-  const value_range bound = bound_of(params);
-  const value_form *f = first_holding(forms, bound, words);
-  if (f == &forms[0] || reaches_bound(params, span, bound)) return f;
-  return first_holding(forms, range_of(params, span), words);
+  if (!hex) {
+    if (holds(forms[0], EVERY_VALUE) || span.entries == 0) return &forms[0];
+    return choose(params, span, forms, words);
+  }
+  // Even a syntax that checks nothing in decimal cannot write more residues
+  // than the digits tell apart.
+  const value_form *f = unsigned_form(forms, words);
+  if (span.entries == 0) return f;
+  const forms_of_a_width view = {hex_range(*f, words)};
+  return choose(params, span, view, words) != nullptr ? f : nullptr;
 }
 
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
-                    const syntax &s, bool words) {
+                    const syntax &s, bool words, bool hex) {
   const value_range r = range_of(params, span);
   std::fprintf(err, "%s: the values run from %d to %d, which no %s directive of %.*s holds", name,
                static_cast<int>(r.low), static_cast<int>(r.high), words ? "word" : "byte",
@@ -131,10 +163,15 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
   if (r.high - r.low > widest_span(words))
     std::fprintf(err, " (%s keep values at most %d apart)", words ? "words" : "bytes",
                  static_cast<int>(widest_span(words)));
+  // In hex, every form holds what the first one taking every residue does.
+  const forms_of_a_width byte_view = {hex_range(*unsigned_form(s.bytes, false), false)};
+  const forms_of_a_width word_view = {hex_range(*unsigned_form(s.words, true), true)};
+  const forms_of_a_width &bytes = hex ? byte_view : s.bytes;
+  const forms_of_a_width &word_forms = hex ? word_view : s.words;
   std::int16_t offset = 0;
   const bool offset_fits =
-      fitting_offset(params, span, words ? s.words : s.bytes, r, words, offset);
-  const bool words_fit = !words && first_holding(s.words, r, true) != nullptr;
+      fitting_offset(params, span, words ? word_forms : bytes, r, words, offset);
+  const bool words_fit = !words && first_holding(word_forms, r, true) != nullptr;
   if (offset_fits && words_fit)
     std::fprintf(err, "; an offset of %d fits, and so does --words", offset);
   else if (offset_fits)

@@ -20,16 +20,19 @@ value_range range_of(const table_params &params, table_span span);
 
 // The form of the syntax, of the width asked for, that writes the entries of
 // span; or nullptr when none holds all their values. Looks at the values only
-// when the first form leaves some out.
-const value_form *form_for(const table_params &params, table_span span, const syntax &s,
-                           bool words);
+// when the first form leaves some out. With hex, the form that writes them
+// in hexadecimal: the first that takes every value of the width unsigned,
+// for values at most a width apart and none above its top.
+const value_form *form_for(const table_params &params, table_span span, const syntax &s, bool words,
+                           bool hex = false);
 
 // The same for the whole turn.
-inline const value_form *form_for(const table_params &params, const syntax &s, bool words) {
-  return form_for(params, whole_turn(params), s, words);
+inline const value_form *form_for(const table_params &params, const syntax &s, bool words,
+                                  bool hex = false) {
+  return form_for(params, whole_turn(params), s, words, hex);
 }
 
 // Says on err why no form holds the entries of span: their range, what the
 // syntax's forms hold, and an offset or --words that would fit.
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
-                    const syntax &s, bool words);
+                    const syntax &s, bool words, bool hex = false);

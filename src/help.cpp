@@ -17,6 +17,7 @@ void write_help(std::FILE *out, const char *name) {
                "  --syntax NAME   write for the assembler NAME (below)\n"
                "  --label NAME    the table's label instead of sine\n"
                "  --words         16-bit entries instead of bytes\n"
+               "  --hex           values in hexadecimal, as the syntax's assembler writes them\n"
                "  --per-line N    values on a line, 1 to %d (default %d)\n"
                "  --start I       the first entry written is entry I (default 0)\n"
                "  --entries K     write K entries (default count), within two turns\n"

@@ -95,12 +95,14 @@ int main(int argc, char **argv) {
     break;
   }
 
-  const value_form *form = form_for(call.params, call.span, *call.assembler, call.words);
+  const value_form *form = form_for(call.params, call.span, *call.assembler, call.words, call.hex);
   if (form == nullptr) {
-    explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words);
+    explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words,
+                   call.hex);
     std::exit(EXIT_USAGE);
   }
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  if (call.hex) format.hex = hex_of(*call.assembler, call.words);
   if (misfit_of(call.params, call.span, format) != line_misfit::none) {
     explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);
     std::exit(EXIT_USAGE);

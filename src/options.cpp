@@ -36,7 +36,8 @@ enum class option_kind {
   version,
   start,
   entries,
-  comment
+  comment,
+  hex
 };
 
 struct known_option {
@@ -52,6 +53,7 @@ constexpr known_option OPTIONS[] = {
     {"output", true, '\0', option_kind::output},   {"help", false, 'h', option_kind::help},
     {"version", false, 'V', option_kind::version}, {"start", true, '\0', option_kind::start},
     {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
+    {"hex", false, '\0', option_kind::hex},
 };
 
 const known_option *find_option(std::string_view name) {
@@ -212,6 +214,9 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::comment:
     c.comment = true;
+    break;
+  case option_kind::hex:
+    c.hex = true;
     break;
   }
 }

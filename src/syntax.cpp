@@ -107,9 +107,9 @@ constexpr syntax SYNTAXES[] = {
     // Pasmo reads "&2" as a hexadecimal number: the masks are written in hex.
     // z80asm reads a line of exactly 300 bytes with its line end (299
     // characters, or 298 where the line end is CR LF) as if the next line
-    // went on after a blank: the next line's
-    // text joins the last value, as an error or a wrong value. Every other
-    // length up to 7,500 reads right, and Pasmo reads them all.
+    // went on after a blank: the next line's text joins the last value, as an
+    // error or a wrong value. Every other length up to 7,500 reads right, and
+    // Pasmo reads them all.
     {"z80",
      "z80asm and Pasmo (Z80)",
      ":",
@@ -121,7 +121,9 @@ constexpr syntax SYNTAXES[] = {
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&$FF")},
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
      {0, 300},
-     &Z80_RESERVED},
+     &Z80_RESERVED,
+     // Zilog's notation, which both read; "FFh" alone would be a name.
+     {"", "h", true}},
     // A leading '.' makes a label local.
     {"nasm",
      "NASM (x86)",
@@ -134,7 +136,8 @@ constexpr syntax SYNTAXES[] = {
      {plain("db", -128, 255), wrapped("db", 255, "(", ")&255")},
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")},
      ANY_LINE,
-     &NASM_RESERVED},
+     &NASM_RESERVED,
+     {"0x", "", false}},
     // avra pads a .db line of an odd number of values to whole words.
     {"avra",
      "avra (AVR)",
@@ -147,7 +150,8 @@ constexpr syntax SYNTAXES[] = {
      {pads_odd_lines(plain(".db", -128, 255)), pads_odd_lines(wrapped(".db", 255, "low(", ")"))},
      {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")},
      ANY_LINE,
-     &AVRA_RESERVED},
+     &AVRA_RESERVED,
+     {"0x", "", false}},
     // .2byte is two bytes on every target, in the target's byte order; .word
     // is not. A file must end with a line end. The line comment character
     // differs between targets ('#', ';', '@', '|'), a C comment does not.
@@ -162,7 +166,9 @@ constexpr syntax SYNTAXES[] = {
      {plain(".byte", -128, 255), wrapped(".byte", 255, "(", ")&255")},
      {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
      ANY_LINE,
-     &GAS_RESERVED},
+     &GAS_RESERVED,
+     // "$FF" would be a symbol, which an undefined one quietly makes 0.
+     {"0x", "", false}},
     // sdas8051 warns about a negative .dw value.
     {"sdas",
      "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)",
@@ -175,7 +181,8 @@ constexpr syntax SYNTAXES[] = {
      {plain(".db", -128, 255), wrapped(".db", 255, "(", ")&255")},
      {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
      ANY_LINE,
-     &SDAS_RESERVED},
+     &SDAS_RESERVED,
+     {"0x", "", false}},
 };
 
 // The writer copies each directive and operator text in one block.
@@ -187,6 +194,18 @@ constexpr bool texts_fit(const value_form (&forms)[FORMS_MAX]) {
 }
 static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
   return texts_fit(s.bytes) && texts_fit(s.words);
+}));
+
+// --hex needs a form of each width that takes every value of the width
+// unsigned, and a notation the writer copies in one block.
+constexpr bool takes_unsigned(const value_form (&forms)[FORMS_MAX], std::int32_t top) {
+  return std::any_of(std::begin(forms), std::end(forms), [&](const value_form &f) {
+    return !f.directive.empty() && f.low <= 0 && f.high >= top;
+  });
+}
+static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
+  return takes_unsigned(s.bytes, 255) && takes_unsigned(s.words, 65535) &&
+         s.hex.prefix.size() <= HEX_AFFIX_MAX && s.hex.suffix.size() <= HEX_AFFIX_MAX;
 }));
 
 } // namespace

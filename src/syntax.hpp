@@ -63,6 +63,18 @@ struct line_rules {
   std::size_t shunned_bytes;
 };
 
+// How --hex spells a value: the prefix, the digits (two for a byte, four for
+// a word, upper case), the suffix. With letter_lead, a value whose first digit
+// is a letter gets a '0' before it, or the assembler would read a name.
+struct hex_notation {
+  std::string_view prefix;
+  std::string_view suffix;
+  bool letter_lead;
+};
+
+// The longest prefix or suffix a notation may have.
+inline constexpr std::size_t HEX_AFFIX_MAX = 2;
+
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
 // value of a table writes it. An absent form has an empty directive.
 struct syntax {
@@ -80,6 +92,9 @@ struct syntax {
   value_form words[FORMS_MAX];
   line_rules lines;
   const reserved_names *reserved; // the names its assembler keeps for itself
+  // --hex: written with the first form that takes every value from 0 to the
+  // width's top ($FF, $FFFF), negative values as their two's complement.
+  hex_notation hex{"$", "", false};
 };
 
 // The syntax called name, or nullptr.

@@ -2,6 +2,8 @@
 #include "table.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "entries.hpp"
@@ -66,20 +68,86 @@ char *put_wrapped(char *out, printed_value v, const operator_texts &op) {
   return put(render_printed(put(out, op.open), v), op.close);
 }
 
-// The length of what put_wrapped writes.
-std::size_t wrapped_length(printed_value v, const value_form &form) {
-  char text[RENDERED_MAX];
-  const auto rendered = static_cast<std::size_t>(render_printed(text, v) - text);
-  if (!is_wrapped(v)) return rendered;
-  return form.negative_open.size() + rendered + form.negative_close.size();
+// Each kind of table writes one value at out with its own put_value,
+// returning the text's end: decimal as it stands, decimal with an operator
+// around a negative value, or hex.
+struct plain_values {};
+
+char *put_value(char *out, printed_value v, const plain_values & /*plain*/) {
+  return render_printed(out, v);
+}
+
+char *put_value(char *out, printed_value v, const operator_texts &op) {
+  return put_wrapped(out, v, op);
+}
+
+// "00" to "FF", two characters each.
+constexpr auto HEX_PAIRS = [] {
+  constexpr char digit[] = "0123456789ABCDEF";
+  std::array<char, 512> pairs{};
+  for (std::size_t n = 0; n < 256; ++n) {
+    pairs[2 * n] = digit[n >> 4];
+    pairs[2 * n + 1] = digit[n & 15];
+  }
+  return pairs;
+}();
+
+// A prefix or suffix, copied as a block of HEX_AFFIX_MAX like fixed_text.
+struct hex_affix {
+  char text[HEX_AFFIX_MAX];
+  std::size_t size;
+};
+
+hex_affix affix(std::string_view text) {
+  hex_affix a{};
+  a.size = text.copy(a.text, HEX_AFFIX_MAX);
+  return a;
+}
+
+char *put(char *out, const hex_affix &a) {
+  std::memcpy(out, a.text, HEX_AFFIX_MAX);
+  return out + a.size;
+}
+
+// Two's complement in DIGITS hex digits: the value modulo 16^DIGITS. The '0'
+// a leading letter digit may need is always stored and kept or not, so that
+// no branch depends on the value.
+template <int DIGITS> struct hex_values {
+  static_assert(DIGITS == 2 || DIGITS == 4);
+  hex_affix prefix, suffix;
+  bool letter_lead;
+};
+
+template <int DIGITS> char *put_value(char *out, printed_value v, const hex_values<DIGITS> &h) {
+  constexpr std::uint32_t MASK = DIGITS == 2 ? 0xFF : 0xFFFF;
+  const std::uint32_t u = (v.negative ? 0U - v.magnitude : v.magnitude) & MASK;
+  out = put(out, h.prefix);
+  *out = '0';
+  out += static_cast<std::size_t>(h.letter_lead && u >> (4 * DIGITS - 4) >= 10);
+  if constexpr (DIGITS == 4) {
+    std::memcpy(out, &HEX_PAIRS[std::size_t{2} * (u >> 8)], 2);
+    out += 2;
+  }
+  std::memcpy(out, &HEX_PAIRS[std::size_t{2} * (u & 0xFF)], 2);
+  return put(out + 2, h.suffix);
+}
+
+// The length of what put_value writes, written aside: every text it copies
+// as a block fits.
+template <typename Values> std::size_t value_length(printed_value v, const Values &values) {
+  char text[2 * TEXT_BLOCK + RENDERED_MAX];
+  return static_cast<std::size_t>(put_value(text, v, values) - text);
 }
 
 // Room for the longest line of a format: the opening, every value with its
 // separator, the blank that a shunned length takes, and the block that the
 // last copy may run past its text.
 std::size_t line_max(const table_format &format) {
-  const std::size_t value =
-      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size() + 1;
+  const std::size_t hex = HEX_AFFIX_MAX + 1 + static_cast<std::size_t>(format.hex.digits) +
+                          HEX_AFFIX_MAX; // a '0' before a letter digit
+  const std::size_t decimal =
+      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size();
+  const std::size_t value = (format.hex.digits != 0 ? hex : decimal) + 1;
   return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value + 1;
 }
 
@@ -110,17 +178,16 @@ table_format default_format() {
 
 namespace {
 
-// The table's lines; with WRAPS, negative values go inside the form's
-// operator. A template so that tables without one test nothing per value.
-// line_start is where the first line starts: at the label, unless the
-// label stands on a line of its own.
-template <bool WRAPS>
+// The table's lines, each value written by the put_value of its kind. A
+// template so that each kind of table tests nothing per value. line_start
+// is where the first line starts: at the label, unless the label stands on a
+// line of its own.
+template <typename Values>
 bool emit_lines(const table_params &params, table_span span, const table_format &format,
-                std::FILE *out, char *buffer, char *line_start, char *end) {
+                const Values &values, std::FILE *out, char *buffer, char *line_start, char *end) {
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
   const fixed_text opening = opening_of(format.form);
-  const operator_texts op{fixed(format.form.negative_open), fixed(format.form.negative_close)};
   // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
   char *values_start = end;
@@ -137,10 +204,7 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
         end = put(end, opening);
         values_start = end;
       }
-      if constexpr (WRAPS)
-        end = put_wrapped(end, block[k], op);
-      else
-        end = render_printed(end, block[k]);
+      end = put_value(end, block[k], values);
       *end++ = ',';
       if (++column == format.per_line) {
         end = line_start = end_line(line_start, values_start, end, format.lines);
@@ -166,9 +230,20 @@ first_line first_line_of(const table_format &format) {
   return {0, label + opening};
 }
 
-} // namespace
+// Calls f with the values of format as their put_value kind takes them.
+template <typename F> auto with_values(const table_format &format, F &&f) {
+  const hex_notation &h = format.hex.notation;
+  if (format.hex.digits == 2)
+    return f(hex_values<2>{affix(h.prefix), affix(h.suffix), h.letter_lead});
+  if (format.hex.digits == 4)
+    return f(hex_values<4>{affix(h.prefix), affix(h.suffix), h.letter_lead});
+  if (format.form.negative_open.empty()) return f(plain_values{});
+  return f(operator_texts{fixed(format.form.negative_open), fixed(format.form.negative_close)});
+}
 
-std::size_t longest_line(const table_params &params, table_span span, const table_format &format) {
+template <typename Values>
+std::size_t longest_line_of(const table_params &params, table_span span, const table_format &format,
+                            const Values &values) {
   const first_line line = first_line_of(format);
   const std::size_t opening = opening_of(format.form).size;
   printed_value block[ENTRY_BLOCK];
@@ -188,12 +263,19 @@ std::size_t longest_line(const table_params &params, table_span span, const tabl
     const int n = std::min(ENTRY_BLOCK, last - first);
     printed_entries(params, first, n, block);
     for (int k = 0; k < n; ++k) {
-      length += wrapped_length(block[k], format.form) + 1;
+      length += value_length(block[k], values) + 1;
       if (++column == format.per_line) end_here();
     }
   }
   if (column != 0) end_here();
   return longest;
+}
+
+} // namespace
+
+std::size_t longest_line(const table_params &params, table_span span, const table_format &format) {
+  return with_values(
+      format, [&](const auto &values) { return longest_line_of(params, span, format, values); });
 }
 
 bool emit_table(const table_params &params, table_span span, const table_format &format,
@@ -202,7 +284,11 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   char *end = put(put(put(buffer, format.heading), format.label), format.label_end);
   if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
   char *const line_start = buffer + format.heading.size() + first_line_of(format).start;
-  if (format.form.negative_open.empty())
-    return emit_lines<false>(params, span, format, out, buffer, line_start, end);
-  return emit_lines<true>(params, span, format, out, buffer, line_start, end);
+  return with_values(format, [&](const auto &values) {
+    return emit_lines(params, span, format, values, out, buffer, line_start, end);
+  });
+}
+
+hex_spelling hex_of(const syntax &s, bool words) {
+  return {s.hex, words ? 4 : 2};
 }

@@ -19,6 +19,13 @@ inline constexpr std::size_t LINE_END_BYTES = 2;
 inline constexpr std::size_t LINE_END_BYTES = 1;
 #endif
 
+// --hex: the notation and the digits of a value (2 for bytes, 4 for words);
+// no digits: decimal.
+struct hex_spelling {
+  hex_notation notation;
+  int digits;
+};
+
 // How a table is spelled: "sine", no colon, fcb and eight values a line by
 // default.
 struct table_format {
@@ -30,7 +37,11 @@ struct table_format {
   int per_line; // 1 to PER_LINE_MAX
   line_rules lines;
   std::string_view heading{}; // a first line, its end included (--comment), or none
+  hex_spelling hex{};         // --hex; the form's operator is then never used
 };
+
+// The spelling --hex gives the values of s, of the width asked for.
+hex_spelling hex_of(const syntax &s, bool words);
 
 // The format of a syntax, with its label and the form chosen for the values.
 table_format format_of(const syntax &s, std::string_view label, const value_form &form,

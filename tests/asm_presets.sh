@@ -296,7 +296,7 @@ IFS=$old_ifs
 case $syntax in
 dasm) sweeps="|127 64 -32768;--words|32767 64 -32768"
   calls="--per-line 64|1 64 -20000;--per-line 64|127 4096 -32641" ;;
-z80) sweeps="|127 64 -32768;--words|1 64 -32768;|67 256 -63;--words|20094 1307 0"
+z80) sweeps="|127 64 -32768;--words|1 64 -32768;|67 256 -63;--words|20094 1307 0;--hex|127 64 -32768"
   calls="--per-line 27|-112 256 -42;--per-line 28|67 256 -63;--words --per-line 43|20094 1307 0" ;;
 avra) sweeps="|127 64 -32768;|56 9;--words|1 64 -32768"
   calls="--per-line 2|56 9;--per-line 9|56 9;--per-line 3|56 3;--per-line 3|56 4" ;;
@@ -315,5 +315,42 @@ for case in $calls; do
   try "$case"
 done
 IFS=$old_ifs
+
+# --hex, in every syntax, the default one too: the same bytes from the
+# syntax's own hexadecimal, at the edges of the digits. Bytes: 127 8 127 runs
+# 0..254, 128 1..255 ($FF), 126 -1..253 (-1 is $FF), 127 8 0 -127..127,
+# 100 8 -28 -128..72 ($80), and 105 8 95 -10..200, which only the residues
+# modulo 256 hold. Words: 32767 8 32767 runs 0..65534, 32766 -1..65533
+# ($FFFF), -1 -32768..32766 ($8000), 0 -32767..32767 ($7FFF), and -32768
+# -65535..-1 ($0001 to $FFFF).
+while IFS= read -r case; do
+  [ -n "$case" ] && check "$case"
+done <<'CASES'
+--hex|
+--hex|127 8 127
+--hex|127 8 128
+--hex|127 8 126
+--hex|127 8 0
+--hex|100 8 -28
+--hex|127 8 -1
+--hex|105 8 95
+--hex --per-line 64|127 256 128
+--hex --start 64 --entries 66 --per-line 16|-56 256
+--hex --comment|127 256 128
+--hex --words|32767 8 32767
+--hex --words|32767 8 32766
+--hex --words|32767 8 -1
+--hex --words|32767 8 0
+--hex --words|32767 8 -32768
+--hex --words --per-line 64|-30000 256 -20000
+CASES
+# What no residues hold: -100..200 and -128..128 (more than 255 apart),
+# 2..256 (256 would come back as 0), -65536..0 and -1..65535 (more than 65535
+# apart).
+refused --hex 150 8 50
+refused --hex 128 8 0
+refused --hex 127 8 129
+refused --hex --words -32768 4 -32768
+refused --hex --words -32768 8 32767
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -73,6 +73,25 @@ std::string unwrapped(const std::string &field, const value_form &form, bool &th
   return field;
 }
 
+// A value --hex writes, read back: the notation's prefix, exactly `digits`
+// upper-case hex digits, led by a '0' exactly where the notation needs one
+// before a letter digit, the suffix; -1 where the text breaks these rules.
+long read_hex(const std::string &field, const hex_notation &h, int digits) {
+  const std::string prefix(h.prefix), suffix(h.suffix);
+  if (field.size() < prefix.size() + suffix.size() ||
+      field.compare(0, prefix.size(), prefix) != 0 ||
+      field.compare(field.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return -1;
+  std::string body = field.substr(prefix.size(), field.size() - prefix.size() - suffix.size());
+  const bool led = body.size() == static_cast<std::size_t>(digits) + 1 && body[0] == '0';
+  if (led) body.erase(0, 1);
+  if (body.size() != static_cast<std::size_t>(digits) ||
+      body.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+    return -1;
+  if (led != (h.letter_lead && body[0] >= 'A')) return -1;
+  return std::strtol(body.c_str(), nullptr, 16);
+}
+
 // The first line --comment writes: the syntax's comment around printable
 // text with no backslash and no comment end, within its length.
 std::size_t check_heading(const syntax &s, const std::string &out) {
@@ -92,7 +111,10 @@ std::size_t check_heading(const syntax &s, const std::string &out) {
   return end + 1;
 }
 
-void check_table(long entries, const table_format &format, const std::string &out) {
+// With --hex, decimal holds the values in order (from the default syntax,
+// which writes every table); each hex value must be its residue.
+void check_table(long entries, const table_format &format, const std::string &out,
+                 const std::vector<long> &decimal = {}) {
   const std::string label = std::string(format.label) + std::string(format.label_end);
   if (out.compare(0, label.size(), label) != 0) fail("label", out.substr(0, 16));
   if (entries == 0) {
@@ -127,6 +149,18 @@ void check_table(long entries, const table_format &format, const std::string &ou
     long on_line = 0;
     for (std::size_t start = 0;; ++on_line) {
       const std::size_t comma = body.find(',', start);
+      if (format.hex.digits != 0) {
+        const long top = format.hex.digits == 2 ? 255 : 65535;
+        const long residue =
+            read_hex(body.substr(start, comma - start), format.hex.notation, format.hex.digits);
+        const long v = decimal.at(static_cast<std::size_t>(values + on_line));
+        if (residue < 0) fail("hex value", body);
+        if (residue != ((v % (top + 1)) + top + 1) % (top + 1)) fail("hex residue", body);
+        if (format.form.low > 0 || format.form.high < top) fail("a form that is not unsigned", "");
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+        continue;
+      }
       bool through_operator = false;
       const std::string value =
           unwrapped(body.substr(start, comma - start), format.form, through_operator);
@@ -150,13 +184,45 @@ void check_table(long entries, const table_format &format, const std::string &ou
   if (at != out.size()) fail("text after the last line", out.substr(at, 16));
   if (values != entries) fail("entry count", std::to_string(values));
   // Outside the default syntax, a byte keeps values at most 255 apart, a word 65535.
-  const bool checked = format.form.low > -65536;
+  const bool checked = format.form.low > -65536 && format.hex.digits == 0;
   const long widest = format.form.high > 255 ? 65535 : 255;
   if (checked && high - low > widest) fail("values too far apart for the width", out.substr(0, 32));
 }
 
 // Room for the largest table: 32767 entries one a line, each inside an operator.
 char output[1 << 20];
+
+std::string written(const table_params &params, table_span span, const table_format &format) {
+  std::FILE *sink = fmemopen(output, sizeof output, "w");
+  if (sink == nullptr) fail("fmemopen", "");
+  std::setvbuf(sink, nullptr, _IONBF, 0);
+  if (!emit_table(params, span, format, sink)) fail("write", "");
+  const long length = std::ftell(sink);
+  std::fclose(sink);
+  return {output, static_cast<std::size_t>(length)};
+}
+
+// The values of the entries of span as the default syntax writes them, in
+// order, checked as its decimal ones are.
+std::vector<long> decimal_values(const table_params &params, table_span span) {
+  table_format format = default_format();
+  format.per_line = PER_LINE_MAX;
+  const std::string out = written(params, span, format);
+  check_table(span.entries, format, out);
+  std::vector<long> values;
+  for (std::size_t at = 0; (at = out.find("\tfcb\t", at)) != std::string::npos;) {
+    at += 5;
+    for (;;) {
+      char *end = nullptr;
+      values.push_back(std::strtol(out.c_str() + at, &end, 10));
+      at = static_cast<std::size_t>(end - out.c_str());
+      if (out[at] != ',') break;
+      ++at;
+    }
+  }
+  if (values.size() != static_cast<std::size_t>(span.entries)) fail("decimal values", "");
+  return values;
+}
 
 } // namespace
 
@@ -208,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool bad = model.maxsine == 0 || model.count == 0;
     if (bad != (call.what == request::usage)) fail("usage", "");
     if (call.assembler != &default_syntax() || call.per_line != VALUES_PER_LINE || call.words ||
-        call.spanned || call.comment)
+        call.spanned || call.comment || call.hex)
       fail("a call without options changed the table", "");
     // Nothing but the usage message, if that, goes to standard error.
     if (call.note[0] != '\0') fail("a note for a call without options", call.note);
@@ -224,20 +290,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (call.spanned ? span.first < 0 || span.entries < 1 || span.first + span.entries > 2 * count
                    : span.first != 0 || span.entries != (count > 0 ? count : 0))
     fail("span", std::to_string(span.first) + " " + std::to_string(span.entries));
-  const value_form *form = form_for(call.params, span, *call.assembler, call.words);
+  const value_form *form = form_for(call.params, span, *call.assembler, call.words, call.hex);
+  const std::vector<long> decimal =
+      call.hex ? decimal_values(call.params, span) : std::vector<long>{};
+  if (call.hex) {
+    // Residues tell values apart at most a width's top apart, none above it.
+    const long top = call.words ? 65535 : 255;
+    const auto [low, high] = std::minmax_element(decimal.begin(), decimal.end());
+    const bool held = decimal.empty() || (*high - *low <= top && *high <= top);
+    if (held != (form != nullptr)) fail("the hex range rule", std::to_string(decimal.size()));
+  }
   if (form == nullptr) return 0; // refused: nothing is written
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  if (call.hex) format.hex = hex_of(*call.assembler, call.words);
   if (misfit_of(call.params, span, format) != line_misfit::none) return 0; // refused too
   const comment_line comment = call_comment(*call.assembler, argc, argv.data());
   if (call.comment) format.heading = text_of(comment);
-  std::FILE *sink = fmemopen(output, sizeof output, "w");
-  if (sink == nullptr) fail("fmemopen", "");
-  std::setvbuf(sink, nullptr, _IONBF, 0);
-  if (!emit_table(call.params, span, format, sink)) fail("write", "");
-  const long length = std::ftell(sink);
-  std::fclose(sink);
-  const std::string out(output, static_cast<std::size_t>(length));
+  const std::string out = written(call.params, span, format);
   const std::size_t body = call.comment ? check_heading(*call.assembler, out) : 0;
-  check_table(span.entries, format, out.substr(body));
+  check_table(span.entries, format, out.substr(body), decimal);
   return 0;
 }
