@@ -84,6 +84,10 @@ const value_form *form_for(const table_params &params, table_span span, const sy
   return first_holding(forms, range_of(params, span), words);
 }
 
+const value_form *form_holding(const syntax &s, bool words, value_range r) {
+  return first_holding(words ? s.words : s.bytes, r, words);
+}
+
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
                     const syntax &s, bool words) {
   const value_range r = range_of(params, span);

@@ -22,6 +22,38 @@ constexpr value_form wrapped(std::string_view directive, std::int32_t high, std:
   return {directive, 0, high, open, close};
 }
 
+// An image holds each value modulo 256 (or 65536), as an assembler's low-byte
+// operator does: any value up to the width's highest, within its span.
+constexpr value_form IMAGE_BYTES = plain("byte", ANY_LOW, 255);
+constexpr value_form IMAGE_WORDS = plain("word", ANY_LOW, 65535);
+
+constexpr reserved_names NO_LABEL{};
+
+constexpr image_format BINARY{image_kind::binary, false, false, true};
+constexpr image_format IHEX{image_kind::ihex, true, true, true};
+constexpr image_format SREC{image_kind::srec, true, true, true};
+constexpr image_format MEM{image_kind::mem, true, false, false};
+constexpr image_format MIF{image_kind::mif, true, false, false};
+constexpr image_format COE{image_kind::coe, true, false, false};
+
+constexpr syntax image_syntax(std::string_view name, std::string_view what,
+                              std::string_view comment_open, std::string_view comment_unsafe,
+                              const image_format &image) {
+  return {name,
+          what,
+          "",
+          comment_open,
+          "",
+          false,
+          false,
+          label_dots::anywhere,
+          {IMAGE_BYTES},
+          {IMAGE_WORDS},
+          &NO_LABEL,
+          comment_unsafe,
+          &image};
+}
+
 // What each assembler was found to take quietly, tried with the assembler
 // itself. Where it takes more than these ranges without a word (GNU as,
 // NASM and sdas keep the low bits of almost anything), the table still keeps
@@ -152,6 +184,14 @@ constexpr syntax SYNTAXES[] = {
      {plain(".db", -128, 255), wrapped(".db", 255, "(", ")&255")},
      {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
      &SDAS_RESERVED},
+    // Memory images. $readmemh reads Verilog comments; a MIF a "--" line, a
+    // COE file a ';' line.
+    image_syntax("binary", "raw bytes (EPROM, incbin)", "", "", BINARY),
+    image_syntax("ihex", "Intel HEX", "", "", IHEX),
+    image_syntax("srec", "Motorola S-record", "", "", SREC),
+    image_syntax("mem", "Verilog $readmemh, one value a line in hex", "// ", "", MEM),
+    image_syntax("mif", "Intel (Altera) Memory Initialization File", "-- ", "%", MIF),
+    image_syntax("coe", "Xilinx coefficient file", "; ", "", COE),
 };
 
 } // namespace
