@@ -381,7 +381,7 @@ void check_uses(command_line &c) {
     refuse(c, "--big-endian: %.*s has no byte order to choose; only %s do", length, s.name.data(),
            names_where(has_byte_order).text);
   else if (given(c, option_kind::big_endian) && !c.words)
-    refuse(c, "--big-endian needs --words: a byte has no byte order");
+    refuse(c, "%s", "--big-endian needs --words: a byte has no byte order");
 }
 
 // Once the numbers are known: an image holds an entry at least, and its
