@@ -283,7 +283,7 @@ std::vector<long> read_mem(const std::vector<std::string> &lines, std::size_t di
 }
 
 std::vector<long> read_mif(const std::vector<std::string> &lines, std::size_t digits) {
-  const std::size_t depth = lines.size() < 9 ? 0 : lines.size() - 9;
+  const std::size_t depth = lines.size() < 9 ? 0 : lines.size() - 8;
   const std::string header = std::string("WIDTH=") + (digits == 4 ? "16" : "8") + ";";
   if (depth == 0 || lines[0] != header || lines[1] != "DEPTH=" + std::to_string(depth) + ";" ||
       !lines[2].empty() || lines[3] != "ADDRESS_RADIX=HEX;" || lines[4] != "DATA_RADIX=HEX;" ||
