@@ -255,7 +255,7 @@ std::vector<std::uint8_t> read_srec(const std::string &text, std::uint32_t origi
       address = address << 8 | b[static_cast<std::size_t>(j)];
     if (type == '0' && k == 0) continue;
     if (type == data) {
-      if (address != origin + bytes.size() || b.size() - 1 - static_cast<std::size_t>(width) > 16)
+      if (address != origin + bytes.size() || b.size() - 2 - static_cast<std::size_t>(width) > 16)
         fail("srec: a data record out of place", line);
       for (std::size_t j = 1 + static_cast<std::size_t>(width); j + 1 < b.size(); ++j)
         bytes.push_back(static_cast<std::uint8_t>(b[j]));
@@ -292,7 +292,7 @@ std::vector<long> read_mif(const std::vector<std::string> &lines, std::size_t di
   std::vector<long> values;
   for (std::size_t k = 0; k < depth; ++k) {
     const std::string &line = lines[7 + k];
-    if (line.size() != 8 + digits || line[0] != '\t' || line.substr(5, 3) != " : " ||
+    if (line.size() != 9 + digits || line[0] != '\t' || line.substr(5, 3) != " : " ||
         line.back() != ';' || hex_field(line, 1, 4, "mif") != static_cast<long>(k))
       fail("mif: not the next address : value", line);
     values.push_back(hex_field(line, 8, digits, "mif"));
