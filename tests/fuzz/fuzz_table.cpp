@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -203,9 +204,7 @@ std::vector<std::uint8_t> read_ihex(const std::string &text, std::uint32_t origi
     const std::string &line = lines[k];
     if (line.empty() || line[0] != ':') fail("ihex: a record without ':'", line);
     const std::vector<unsigned> b = record_bytes(line, 1, "ihex");
-    unsigned sum = 0;
-    for (const unsigned x : b)
-      sum += x;
+    const unsigned sum = std::accumulate(b.begin(), b.end(), 0U);
     if (b.size() < 5 || b[0] + 5 != b.size() || sum % 256 != 0)
       fail("ihex: count or checksum", line);
     const unsigned type = b[3];
@@ -243,9 +242,7 @@ std::vector<std::uint8_t> read_srec(const std::string &text, std::uint32_t origi
     const std::string &line = lines[k];
     if (line.size() < 2 || line[0] != 'S') fail("srec: a record without 'S'", line);
     const std::vector<unsigned> b = record_bytes(line, 2, "srec");
-    unsigned sum = 0;
-    for (const unsigned x : b)
-      sum += x;
+    const unsigned sum = std::accumulate(b.begin(), b.end(), 0U);
     if (b.empty() || b[0] + 1 != b.size() || sum % 256 != 255)
       fail("srec: count or checksum", line);
     const char type = line[1];
