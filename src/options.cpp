@@ -48,20 +48,17 @@ struct known_option {
   option_kind kind;
 };
 
+// Two a line, as the table has always been laid out.
+// clang-format off
 constexpr known_option OPTIONS[] = {
-    {"syntax", true, '\0', option_kind::syntax},
-    {"label", true, '\0', option_kind::label},
-    {"words", false, '\0', option_kind::words},
-    {"per-line", true, '\0', option_kind::per_line},
-    {"output", true, '\0', option_kind::output},
-    {"help", false, 'h', option_kind::help},
-    {"version", false, 'V', option_kind::version},
-    {"start", true, '\0', option_kind::start},
-    {"entries", true, '\0', option_kind::entries},
-    {"comment", false, '\0', option_kind::comment},
-    {"origin", true, '\0', option_kind::origin},
-    {"big-endian", false, '\0', option_kind::big_endian},
+    {"syntax", true, '\0', option_kind::syntax},   {"label", true, '\0', option_kind::label},
+    {"words", false, '\0', option_kind::words},    {"per-line", true, '\0', option_kind::per_line},
+    {"output", true, '\0', option_kind::output},   {"help", false, 'h', option_kind::help},
+    {"version", false, 'V', option_kind::version}, {"start", true, '\0', option_kind::start},
+    {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
+    {"origin", true, '\0', option_kind::origin},   {"big-endian", false, '\0', option_kind::big_endian},
 };
+// clang-format on
 
 const known_option *find_option(std::string_view name) {
   const auto *o = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
