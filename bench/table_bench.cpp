@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "image.hpp"
+#include "syntax.hpp"
 #include "table.hpp"
 
 namespace {
@@ -19,7 +21,30 @@ void write_table(benchmark::State &state) {
   std::fclose(sink);
 }
 
+image_bytes image;
+
+// A memory image, from the values to the last byte: the one pass that
+// computes the values into the image's bytes, then the form's spelling.
+void write_image_of(benchmark::State &state, const char *name) {
+  std::FILE *sink = std::fopen("/dev/null", "w");
+  std::setvbuf(sink, nullptr, _IONBF, 0);
+  const table_params params{127, static_cast<std::int16_t>(state.range(0)), 128};
+  const syntax &s = *find_syntax(name);
+  for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
+    fill_image(params, whole_turn(params), false, false, image);
+    benchmark::DoNotOptimize(write_image(*s.image, image, image_layout{false, false, 0}, sink));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::fclose(sink);
+}
+
 } // namespace
 
 BENCHMARK(write_table)->Arg(8)->Arg(256)->Arg(32767);
+BENCHMARK_CAPTURE(write_image_of, binary, "binary")->Arg(256)->Arg(32767);
+BENCHMARK_CAPTURE(write_image_of, ihex, "ihex")->Arg(256)->Arg(32767);
+BENCHMARK_CAPTURE(write_image_of, srec, "srec")->Arg(256)->Arg(32767);
+BENCHMARK_CAPTURE(write_image_of, mem, "mem")->Arg(256)->Arg(32767);
+BENCHMARK_CAPTURE(write_image_of, mif, "mif")->Arg(256)->Arg(32767);
+BENCHMARK_CAPTURE(write_image_of, coe, "coe")->Arg(256)->Arg(32767);
 BENCHMARK_MAIN();

@@ -50,14 +50,15 @@ void put(line_builder &b, std::string_view text) {
     put(b, c);
 }
 
-void put_argument(line_builder &b, std::string_view arg) {
+void put_argument(line_builder &b, std::string_view arg, std::string_view unsafe) {
   const bool quoted = needs_quotes(arg);
   if (quoted) put(b, '\'');
   for (std::size_t k = 0; k < arg.size(); ++k) {
     const char c = arg[k];
     const bool comment_mark =
         c == '*' && ((k > 0 && arg[k - 1] == '/') || (k + 1 < arg.size() && arg[k + 1] == '/'));
-    put(b, shown_as_is(c) && !comment_mark ? c : '?');
+    const bool shown = shown_as_is(c) && !comment_mark && unsafe.find(c) == std::string_view::npos;
+    put(b, shown ? c : '?');
   }
   if (quoted) put(b, '\'');
 }
@@ -77,10 +78,10 @@ comment_line call_comment(const syntax &s, int argc, const char *const *argv) {
     options = options && is_option_text(arg);
     if (options && arg == "--comment") continue;
     put(b, ' ');
-    put_argument(b, arg);
+    put_argument(b, arg, s.comment_unsafe);
     if (options && takes_next_value(argv[k]) && k + 1 < argc) {
       put(b, ' ');
-      put_argument(b, argv[++k]); // a value, which is no option
+      put_argument(b, argv[++k], s.comment_unsafe); // a value, which is no option
     }
   }
   char *end = b.at;

@@ -154,12 +154,22 @@ const value_form *form_for(const table_params &params, table_span span, const sy
   return choose(params, span, view, words) != nullptr ? f : nullptr;
 }
 
+const value_form *form_holding(const syntax &s, bool words, value_range r) {
+  return first_holding(words ? s.words : s.bytes, r, words);
+}
+
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
                     const syntax &s, bool words, bool hex) {
   const value_range r = range_of(params, span);
-  std::fprintf(err, "%s: the values run from %d to %d, which no %s directive of %.*s holds", name,
-               static_cast<int>(r.low), static_cast<int>(r.high), words ? "word" : "byte",
-               static_cast<int>(s.name.size()), s.name.data());
+  const char *width = words ? "word" : "byte";
+  const int length = static_cast<int>(s.name.size());
+  // An image has no directives: its bytes or words hold the values, or not.
+  if (s.image != nullptr)
+    std::fprintf(err, "%s: the values run from %d to %d, which the %ss of %.*s do not hold", name,
+                 static_cast<int>(r.low), static_cast<int>(r.high), width, length, s.name.data());
+  else
+    std::fprintf(err, "%s: the values run from %d to %d, which no %s directive of %.*s holds", name,
+                 static_cast<int>(r.low), static_cast<int>(r.high), width, length, s.name.data());
   if (r.high - r.low > widest_span(words))
     std::fprintf(err, " (%s keep values at most %d apart)", words ? "words" : "bytes",
                  static_cast<int>(widest_span(words)));

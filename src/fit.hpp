@@ -32,6 +32,10 @@ inline const value_form *form_for(const table_params &params, const syntax &s, b
   return form_for(params, whole_turn(params), s, words, hex);
 }
 
+// The form of the syntax, of the width asked for, that holds values of range
+// r; or nullptr. For a writer that has the range already.
+const value_form *form_holding(const syntax &s, bool words, value_range r);
+
 // Says on err why no form holds the entries of span: their range, what the
 // syntax's forms hold, and an offset or --words that would fit.
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,

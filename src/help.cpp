@@ -28,6 +28,12 @@ void write_help(std::FILE *out, const char *name) {
                "  -V, --version   print the version\n"
                "  --              end the options: what follows is read as numbers\n"
                "\n"
+               "Memory images (the syntaxes binary, ihex, srec, mem, mif and coe):\n"
+               "  --origin ADDRESS  where an ihex or srec image starts, in decimal or after\n"
+               "                    0x (default 0)\n"
+               "  --big-endian      words high byte first in binary, ihex and srec (default\n"
+               "                    low byte first)\n"
+               "\n"
                "Syntaxes:\n",
                name, name, PER_LINE_MAX, VALUES_PER_LINE);
   for (const syntax &s : all_syntaxes())

@@ -10,6 +10,7 @@
 #include "comment.hpp"
 #include "fit.hpp"
 #include "help.hpp"
+#include "image.hpp"
 #include "layout.hpp"
 #include "options.hpp"
 #include "output.hpp"
@@ -72,6 +73,48 @@ const char *shown(const char *name) {
   std::exit(EXIT_SUCCESS);
 }
 
+// Opened only once the call is known to be good: a bad call creates nothing.
+// The signal handler holds the address of out's temporary name: out stays put.
+void open_table(const char *name, const command_line &call, output_file &out) {
+  if (!open_output(call.output, out)) open_failed(name, call.output, out, errno);
+  // The table is built in large blocks already; a second buffer would only copy it.
+  std::setvbuf(out.stream, nullptr, _IONBF, 0);
+}
+
+[[noreturn]] void written(const char *name, const command_line &call, output_file &out, bool done) {
+  const char *file = out.stream != stdout ? call.output : nullptr;
+  if (!done) {
+    abandon_output(out);
+    output_failed(name, file, errno);
+  }
+  if (!commit_output(out)) output_failed(name, file, errno);
+  std::exit(EXIT_SUCCESS);
+}
+
+// A memory image: the values computed once, into the image's bytes, which
+// are checked against the width before anything is opened.
+[[noreturn]] void write_image_call(const char *name, const command_line &call, int argc,
+                                   const char *const *argv) {
+  const syntax &s = *call.assembler;
+  const bool big_endian = call.big_endian || !s.image->byte_order;
+  static image_bytes image;
+  fill_image(call.params, call.span, call.words, big_endian, image);
+  if (form_holding(s, call.words, image.range) == nullptr) {
+    explain_misfit(stderr, shown(name), call.params, call.span, s, call.words);
+    std::exit(EXIT_USAGE);
+  }
+  image_layout layout{call.words, big_endian, call.origin};
+  comment_line comment{};
+  if (call.comment) {
+    comment = call_comment(s, argc, argv);
+    layout.heading = text_of(comment);
+  }
+  output_file out;
+  open_table(name, call, out);
+  if (!s.image->text) binary_mode(out.stream);
+  written(name, call, out, write_image(*s.image, image, layout, out.stream));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -95,6 +138,7 @@ int main(int argc, char **argv) {
     break;
   }
 
+  if (call.assembler->image != nullptr) write_image_call(name, call, argc, argv);
   const value_form *form = form_for(call.params, call.span, *call.assembler, call.words, call.hex);
   if (form == nullptr) {
     explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words,
@@ -110,16 +154,7 @@ int main(int argc, char **argv) {
   const comment_line comment = call_comment(*call.assembler, argc, argv);
   if (call.comment) format.heading = text_of(comment);
 
-  // Opened only now that the call is known to be good: a bad call creates nothing.
   output_file out;
-  if (!open_output(call.output, out)) open_failed(name, call.output, out, errno);
-  // The table is built in large blocks already; a second buffer would only copy it.
-  std::setvbuf(out.stream, nullptr, _IONBF, 0);
-  const char *file = out.stream != stdout ? call.output : nullptr;
-  if (!emit_table(call.params, call.span, format, out.stream)) {
-    abandon_output(out);
-    output_failed(name, file, errno);
-  }
-  if (!commit_output(out)) output_failed(name, file, errno);
-  std::exit(EXIT_SUCCESS);
+  open_table(name, call, out);
+  written(name, call, out, emit_table(call.params, call.span, format, out.stream));
 }

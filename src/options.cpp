@@ -37,7 +37,9 @@ enum class option_kind {
   start,
   entries,
   comment,
-  hex
+  hex,
+  origin,
+  big_endian
 };
 
 struct known_option {
@@ -47,14 +49,18 @@ struct known_option {
   option_kind kind;
 };
 
+// Two a line, as the table has always been laid out.
+// clang-format off
 constexpr known_option OPTIONS[] = {
     {"syntax", true, '\0', option_kind::syntax},   {"label", true, '\0', option_kind::label},
     {"words", false, '\0', option_kind::words},    {"per-line", true, '\0', option_kind::per_line},
     {"output", true, '\0', option_kind::output},   {"help", false, 'h', option_kind::help},
     {"version", false, 'V', option_kind::version}, {"start", true, '\0', option_kind::start},
     {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
-    {"hex", false, '\0', option_kind::hex},
+    {"hex", false, '\0', option_kind::hex},       {"origin", true, '\0', option_kind::origin},
+    {"big-endian", false, '\0', option_kind::big_endian},
 };
+// clang-format on
 
 const known_option *find_option(std::string_view name) {
   const auto *o = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
@@ -180,7 +186,39 @@ void refuse_syntax(command_line &c, const char *value) {
   refuse(c, "unknown syntax '%s'; the syntaxes are %s", shown(value).text, names);
 }
 
+unsigned bit_of(option_kind kind) {
+  return 1U << static_cast<unsigned>(kind);
+}
+
+bool given(const command_line &c, option_kind kind) {
+  return (c.given & bit_of(kind)) != 0;
+}
+
+bool is_hex_digit(char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hex_value(char c) {
+  return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// An address of 32 bits, in decimal or in hex after "0x"; false for anything else.
+bool read_address(const char *text, std::uint32_t &address) {
+  const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (hex) text += 2;
+  if (*text == '\0') return false;
+  std::uint64_t n = 0;
+  for (; *text != '\0'; ++text) {
+    if (hex ? !is_hex_digit(*text) : !is_digit(*text)) return false;
+    n = n * (hex ? 16 : 10) + static_cast<std::uint64_t>(hex ? hex_value(*text) : *text - '0');
+    if (n > 0xFFFFFFFF) return false;
+  }
+  address = static_cast<std::uint32_t>(n);
+  return true;
+}
+
 void apply(command_line &c, const known_option &o, const char *value) {
+  c.given |= bit_of(o.kind);
   switch (o.kind) {
   case option_kind::syntax:
     c.assembler = find_syntax(value);
@@ -217,6 +255,14 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::hex:
     c.hex = true;
+    break;
+  case option_kind::origin:
+    if (!read_address(value, c.origin))
+      refuse(c, "--origin takes an address from 0 to 0xFFFFFFFF, in decimal or after 0x, not '%s'",
+             shown(value).text);
+    break;
+  case option_kind::big_endian:
+    c.big_endian = true;
     break;
   }
 }
@@ -290,6 +336,79 @@ int read_options(command_line &c, int argc, const char *const *argv, bool &ended
   return k;
 }
 
+// The syntaxes of which has holds, as "ihex and srec", for a message.
+struct name_list {
+  char text[96];
+};
+
+template <typename Has> name_list names_where(Has has) {
+  name_list list{};
+  std::size_t used = 0, found = 0, total = 0;
+  for (const syntax &s : all_syntaxes())
+    total += has(s) ? 1 : 0;
+  for (const syntax &s : all_syntaxes()) {
+    if (!has(s)) continue;
+    ++found;
+    const char *separator = found == 1 ? "" : found == total ? " and " : ", ";
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): a fixed buffer, no allocation
+    const int n = std::snprintf(list.text + used, sizeof list.text - used, "%s%.*s", separator,
+                                static_cast<int>(s.name.size()), s.name.data());
+    if (n < 0 || used + static_cast<std::size_t>(n) >= sizeof list.text) break;
+    used += static_cast<std::size_t>(n);
+  }
+  return list;
+}
+
+bool has_origin(const syntax &s) {
+  return s.image != nullptr && s.image->origin;
+}
+
+bool has_byte_order(const syntax &s) {
+  return s.image != nullptr && s.image->byte_order;
+}
+
+// Options a syntax has no use for are refused, rather than quietly ignored.
+void check_uses(command_line &c) {
+  const syntax &s = *c.assembler;
+  const int length = static_cast<int>(s.name.size());
+  const bool image = s.image != nullptr;
+  if (image && given(c, option_kind::label))
+    refuse(c, "--label: %.*s has no label", length, s.name.data());
+  else if (image && given(c, option_kind::per_line))
+    refuse(c, "--per-line: %.*s lays out its values itself", length, s.name.data());
+  else if (image && given(c, option_kind::hex))
+    refuse(c, "--hex: %.*s writes its values in its own form", length, s.name.data());
+  else if (given(c, option_kind::origin) && !has_origin(s))
+    refuse(c, "--origin: %.*s has no addresses to place; only %s do", length, s.name.data(),
+           names_where(has_origin).text);
+  else if (given(c, option_kind::big_endian) && !has_byte_order(s))
+    refuse(c, "--big-endian: %.*s has no byte order to choose; only %s do", length, s.name.data(),
+           names_where(has_byte_order).text);
+  else if (given(c, option_kind::big_endian) && !c.words)
+    refuse(c, "%s", "--big-endian needs --words: a byte has no byte order");
+}
+
+// Once the numbers are known: an image holds an entry at least, and its
+// addresses stay within 32 bits.
+void check_image(command_line &c) {
+  const syntax &s = *c.assembler;
+  if (c.what != request::table || s.image == nullptr) return;
+  const int length = static_cast<int>(s.name.size());
+  if (c.params.count < 0) {
+    refuse(c, "--syntax %.*s needs a count above 0, not %d", length, s.name.data(),
+           static_cast<int>(c.params.count));
+    return;
+  }
+  // The last byte's address, in 64 bits, where it cannot wrap.
+  const std::uint64_t last =
+      std::uint64_t{c.origin} + static_cast<std::uint64_t>(c.span.entries) * (c.words ? 2 : 1) - 1;
+  if (s.image->origin && last > 0xFFFFFFFF)
+    refuse(c,
+           "--origin: the image from 0x%lX to 0x%llX passes the last address of %.*s, 0xFFFFFFFF",
+           static_cast<unsigned long>(c.origin), static_cast<unsigned long long>(last), length,
+           s.name.data());
+}
+
 void check_label(command_line &c) {
   if (is_label(c.label, *c.assembler)) return;
   const label_dots dots = c.assembler->dots;
@@ -332,12 +451,18 @@ command_line read_command_line(int argc, const char *const *argv) {
                  {},
                  {0, 0},
                  false,
-                 false};
+                 false,
+                 false,
+                 0,
+                 false,
+                 0};
   int k = 1;
   bool ended = false;
   const bool options = argc > 1 && (is_option(argv[1]) || is_end_of_options(argv[1]));
   if (options) {
     k = read_options(c, argc, argv, ended);
+    if (c.what != request::table) return c;
+    check_uses(c);
     if (c.what != request::table) return c;
     check_label(c);
     if (c.what != request::table) return c;
@@ -360,5 +485,6 @@ command_line read_command_line(int argc, const char *const *argv) {
   }
   check_span(c, c.span.entries != 0); // --entries 0 is refused as it is read
   check_comment(c);
+  check_image(c);
   return c;
 }

@@ -539,3 +539,11 @@ void abandon_output(output_file &f) {
   remove_temp(f);
   errno = error;
 }
+
+void binary_mode(std::FILE *stream) {
+#ifdef _WIN32
+  _setmode(_fileno(stream), _O_BINARY);
+#else
+  static_cast<void>(stream);
+#endif
+}

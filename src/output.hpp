@@ -42,3 +42,8 @@ void abandon_output(output_file &f);
 // The directory that holds the new file: the resolved FILE's own, "." when
 // its name has none.
 std::string_view output_directory(const output_file &f);
+
+// Bytes go out as they are: on Windows a stream in text mode would add a CR
+// before every LF byte, so the stream is put in binary mode; elsewhere there
+// is nothing to do. Call it before the first write.
+void binary_mode(std::FILE *stream);

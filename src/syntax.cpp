@@ -30,6 +30,40 @@ constexpr value_form pads_odd_lines(value_form f) {
 
 constexpr line_rules ANY_LINE{0, 0};
 
+// An image holds each value modulo 256 (or 65536), as an assembler's low-byte
+// operator does: any value up to the width's highest, within its span.
+constexpr value_form IMAGE_BYTES = plain("byte", ANY_LOW, 255);
+constexpr value_form IMAGE_WORDS = plain("word", ANY_LOW, 65535);
+
+constexpr reserved_names NO_LABEL{};
+
+constexpr image_format BINARY{image_kind::binary, false, false, true};
+constexpr image_format IHEX{image_kind::ihex, true, true, true};
+constexpr image_format SREC{image_kind::srec, true, true, true};
+constexpr image_format MEM{image_kind::mem, true, false, false};
+constexpr image_format MIF{image_kind::mif, true, false, false};
+constexpr image_format COE{image_kind::coe, true, false, false};
+
+constexpr syntax image_syntax(std::string_view name, std::string_view what,
+                              std::string_view comment_open, std::string_view comment_unsafe,
+                              const image_format &image) {
+  return {name,
+          what,
+          "",
+          comment_open,
+          "",
+          false,
+          false,
+          label_dots::anywhere,
+          {IMAGE_BYTES},
+          {IMAGE_WORDS},
+          ANY_LINE,
+          &NO_LABEL,
+          {"$", "", false},
+          comment_unsafe,
+          &image};
+}
+
 // What each assembler was found to take quietly, tried with the assembler
 // itself. Where it takes more than these ranges without a word (GNU as,
 // NASM and sdas keep the low bits of almost anything), the table still keeps
@@ -183,6 +217,14 @@ constexpr syntax SYNTAXES[] = {
      ANY_LINE,
      &SDAS_RESERVED,
      {"0x", "", false}},
+    // Memory images. $readmemh reads Verilog comments; a MIF a "--" line, a
+    // COE file a ';' line.
+    image_syntax("binary", "raw bytes (EPROM, incbin)", "", "", BINARY),
+    image_syntax("ihex", "Intel HEX", "", "", IHEX),
+    image_syntax("srec", "Motorola S-record", "", "", SREC),
+    image_syntax("mem", "Verilog $readmemh, one value a line in hex", "// ", "", MEM),
+    image_syntax("mif", "Intel (Altera) Memory Initialization File", "-- ", "%", MIF),
+    image_syntax("coe", "Xilinx coefficient file", "; ", "", COE),
 };
 
 // The writer copies each directive and operator text in one block.

@@ -75,6 +75,17 @@ struct hex_notation {
 // The longest prefix or suffix a notation may have.
 inline constexpr std::size_t HEX_AFFIX_MAX = 2;
 
+// A memory image instead of source text: raw bytes, a loader's records or an
+// FPGA tool's memory file, written by the image writer (image.cpp).
+enum class image_kind { binary, ihex, srec, mem, mif, coe };
+
+struct image_format {
+  image_kind kind;
+  bool text;       // lines of text, each with the platform's line end; else raw bytes
+  bool origin;     // placed at an address (--origin), within a 32-bit address space
+  bool byte_order; // words stored as two bytes, in an order --big-endian chooses
+};
+
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
 // value of a table writes it. An absent form has an empty directive.
 struct syntax {
@@ -95,6 +106,10 @@ struct syntax {
   // --hex: written with the first form that takes every value from 0 to the
   // width's top ($FF, $FFFF), negative values as their two's complement.
   hex_notation hex{"$", "", false};
+  // Characters a comment shows as '?', beyond those no comment may hold
+  // (MIF reads '%' as the start of a comment of many lines, even inside "--").
+  std::string_view comment_unsafe{};
+  const image_format *image = nullptr; // a memory image: no label, no lines of directives
 };
 
 // The syntax called name, or nullptr.

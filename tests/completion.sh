@@ -57,7 +57,8 @@ expect() {
 syntaxes=("$@")
 starting_a=()
 for s in "${syntaxes[@]}"; do [[ $s == a* ]] && starting_a+=("$s"); done
-options=(--syntax --label --words --hex --per-line --start --entries --comment --output --help --version)
+options=(--syntax --label --words --hex --per-line --start --entries --comment --output --help --version
+  --origin --big-endian)
 
 expect --syntax '' '=>' "${syntaxes[@]}"
 expect --syntax = '=>' "${syntaxes[@]}"
@@ -72,6 +73,7 @@ expect --output = t '=>' table.s
 # A value, a number or "--" is no place for an option.
 expect --per-line '' '=>'
 expect --entries '' '=>'
+expect --origin '' '=>'
 expect --label -- '=>'
 expect 127 -- '=>'
 expect -- --w '=>'

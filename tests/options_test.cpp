@@ -55,6 +55,12 @@ const listed_syntax SYNTAXES[] = {
     {"avra", "avra (AVR)"},
     {"gas", "GNU as (any target)"},
     {"sdas", "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)"},
+    {"binary", "raw bytes (EPROM, incbin)"},
+    {"ihex", "Intel HEX"},
+    {"srec", "Motorola S-record"},
+    {"mem", "Verilog $readmemh, one value a line in hex"},
+    {"mif", "Intel (Altera) Memory Initialization File"},
+    {"coe", "Xilinx coefficient file"},
 };
 
 // "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
@@ -661,6 +667,12 @@ std::string help_text(const std::string &name) {
                      "  -h, --help      print this help\n"
                      "  -V, --version   print the version\n"
                      "  --              end the options: what follows is read as numbers\n"
+                     "\n"
+                     "Memory images (the syntaxes binary, ihex, srec, mem, mif and coe):\n"
+                     "  --origin ADDRESS  where an ihex or srec image starts, in decimal or after\n"
+                     "                    0x (default 0)\n"
+                     "  --big-endian      words high byte first in binary, ihex and srec (default\n"
+                     "                    low byte first)\n"
                      "\n"
                      "Syntaxes:\n";
   for (const auto &s : SYNTAXES)

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "comment.hpp"
 #include "fit.hpp"
+#include "image.hpp"
 #include "layout.hpp"
 #include "options.hpp"
 #include "table.hpp"
@@ -224,6 +226,225 @@ std::vector<long> decimal_values(const table_params &params, table_span span) {
   return values;
 }
 
+// What a table's text holds: its values, in order, as whole numbers.
+std::vector<long> table_values(const std::string &table) {
+  std::vector<long> values;
+  for (std::size_t at = 0; at < table.size();) {
+    const std::size_t tab = table.find('\t', table.find('\t', at) + 1);
+    const std::size_t end = table.find('\n', at);
+    for (std::size_t start = tab + 1; start < end;) {
+      const std::size_t comma = std::min(table.find(',', start), end);
+      values.push_back(std::strtol(table.c_str() + start, nullptr, 10));
+      start = comma + 1;
+    }
+    at = end + 1;
+  }
+  return values;
+}
+
+long hex_field(const std::string &text, std::size_t at, std::size_t digits, const char *what) {
+  if (at + digits > text.size()) fail(what, "cut short");
+  long v = 0;
+  for (std::size_t k = at; k < at + digits; ++k) {
+    const char c = text[k];
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) fail(what, "not an upper-case hex digit: " + text.substr(at, digits));
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+std::vector<std::string> image_lines(const std::string &text, const char *what) {
+  if (!text.empty() && text.back() != '\n') fail(what, "the last line has no end");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The bytes of a record's hex digits from at on, with their sum.
+std::vector<unsigned> record_bytes(const std::string &line, std::size_t at, const char *what) {
+  if ((line.size() - at) % 2 != 0) fail(what, "an odd number of digits: " + line);
+  std::vector<unsigned> bytes;
+  for (; at < line.size(); at += 2)
+    bytes.push_back(static_cast<unsigned>(hex_field(line, at, 2, what)));
+  return bytes;
+}
+
+// Intel HEX read back: each record's count and checksum, the upper address
+// bits from type 04, data at its addresses, and the end record last.
+std::vector<std::uint8_t> read_ihex(const std::string &text, std::uint32_t origin) {
+  std::vector<std::uint8_t> bytes;
+  const std::vector<std::string> lines = image_lines(text, "ihex");
+  std::uint64_t upper = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string &line = lines[k];
+    if (line.empty() || line[0] != ':') fail("ihex: a record without ':'", line);
+    const std::vector<unsigned> b = record_bytes(line, 1, "ihex");
+    const unsigned sum = std::accumulate(b.begin(), b.end(), 0U);
+    if (b.size() < 5 || b[0] + 5 != b.size() || sum % 256 != 0)
+      fail("ihex: count or checksum", line);
+    const unsigned type = b[3];
+    const std::uint64_t address = upper + (b[1] << 8 | b[2]);
+    if (type == 4 && b[0] == 2) {
+      upper = std::uint64_t{b[4] << 8 | b[5]} << 16;
+    } else if (type == 0) {
+      if (address != origin + bytes.size() || b[0] == 0 || b[0] > 16)
+        fail("ihex: a data record out of place", line);
+      if ((address & 0xFFFF) + b[0] > 0x10000) fail("ihex: a record past a 64 KiB block", line);
+      for (std::size_t j = 4; j + 1 < b.size(); ++j)
+        bytes.push_back(static_cast<std::uint8_t>(b[j]));
+    } else if (type == 1 && b[0] == 0 && k + 1 == lines.size()) {
+      return bytes;
+    } else {
+      fail("ihex: an unexpected record", line);
+    }
+  }
+  fail("ihex: no end record", "");
+}
+
+// S-records read back: the header first, one data type by the highest
+// address, checksums, the count of data records, the matching end last.
+std::vector<std::uint8_t> read_srec(const std::string &text, std::uint32_t origin,
+                                    std::size_t size) {
+  std::vector<std::uint8_t> bytes;
+  const std::vector<std::string> lines = image_lines(text, "srec");
+  const std::uint64_t highest = origin + size - 1;
+  const int address_bytes = highest <= 0xFFFF ? 2 : highest <= 0xFFFFFF ? 3 : 4;
+  const char data = static_cast<char>('1' + address_bytes - 2);
+  const char end = static_cast<char>('9' - (address_bytes - 2));
+  if (lines.size() < 4 || lines[0].rfind("S0", 0) != 0) fail("srec: no header", "");
+  std::size_t records = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string &line = lines[k];
+    if (line.size() < 2 || line[0] != 'S') fail("srec: a record without 'S'", line);
+    const std::vector<unsigned> b = record_bytes(line, 2, "srec");
+    const unsigned sum = std::accumulate(b.begin(), b.end(), 0U);
+    if (b.empty() || b[0] + 1 != b.size() || sum % 256 != 255)
+      fail("srec: count or checksum", line);
+    const char type = line[1];
+    const int width = type == data || type == end ? address_bytes : 2;
+    std::uint64_t address = 0;
+    for (int j = 1; j <= width && j < static_cast<int>(b.size()); ++j)
+      address = address << 8 | b[static_cast<std::size_t>(j)];
+    if (type == '0' && k == 0) continue;
+    if (type == data) {
+      if (address != origin + bytes.size() || b.size() - 2 - static_cast<std::size_t>(width) > 16)
+        fail("srec: a data record out of place", line);
+      for (std::size_t j = 1 + static_cast<std::size_t>(width); j + 1 < b.size(); ++j)
+        bytes.push_back(static_cast<std::uint8_t>(b[j]));
+      ++records;
+    } else if (type == '5' && k + 2 == lines.size()) {
+      if (address != records) fail("srec: the count", line);
+    } else if (type == end && k + 1 == lines.size()) {
+      return bytes;
+    } else {
+      fail("srec: an unexpected record", line);
+    }
+  }
+  fail("srec: no end record", "");
+}
+
+// The values of a memory file's lines: "// " comments aside, hex digits of
+// the width, as $readmemh reads them.
+std::vector<long> read_mem(const std::vector<std::string> &lines, std::size_t digits) {
+  std::vector<long> values;
+  for (const std::string &line : lines) {
+    if (line.size() != digits) fail("mem: not a value of the width", line);
+    values.push_back(hex_field(line, 0, digits, "mem"));
+  }
+  return values;
+}
+
+std::vector<long> read_mif(const std::vector<std::string> &lines, std::size_t digits) {
+  const std::size_t depth = lines.size() < 9 ? 0 : lines.size() - 8;
+  const std::string header = std::string("WIDTH=") + (digits == 4 ? "16" : "8") + ";";
+  if (depth == 0 || lines[0] != header || lines[1] != "DEPTH=" + std::to_string(depth) + ";" ||
+      !lines[2].empty() || lines[3] != "ADDRESS_RADIX=HEX;" || lines[4] != "DATA_RADIX=HEX;" ||
+      !lines[5].empty() || lines[6] != "CONTENT BEGIN" || lines.back() != "END;")
+    fail("mif: the header or the end", lines.empty() ? "" : lines[0]);
+  std::vector<long> values;
+  for (std::size_t k = 0; k < depth; ++k) {
+    const std::string &line = lines[7 + k];
+    if (line.size() != 9 + digits || line[0] != '\t' || line.substr(5, 3) != " : " ||
+        line.back() != ';' || hex_field(line, 1, 4, "mif") != static_cast<long>(k))
+      fail("mif: not the next address : value", line);
+    values.push_back(hex_field(line, 8, digits, "mif"));
+  }
+  return values;
+}
+
+std::vector<long> read_coe(const std::vector<std::string> &lines, std::size_t digits) {
+  if (lines.size() < 3 || lines[0] != "memory_initialization_radix=16;" ||
+      lines[1] != "memory_initialization_vector=")
+    fail("coe: the header", lines.empty() ? "" : lines[0]);
+  std::vector<long> values;
+  for (std::size_t k = 2; k < lines.size(); ++k) {
+    const std::string &line = lines[k];
+    const char end = k + 1 == lines.size() ? ';' : ',';
+    if (line.size() != digits + 1 || line.back() != end) fail("coe: not a value and its end", line);
+    values.push_back(hex_field(line, 0, digits, "coe"));
+  }
+  return values;
+}
+
+// Every image parses back, by the rules of its form, to the table: the
+// default syntax's values, modulo the width, in the byte order asked for.
+void check_image(const command_line &call, const std::string &out) {
+  const image_format &form = *call.assembler->image;
+  std::FILE *sink = fmemopen(output, sizeof output, "w");
+  if (sink == nullptr) fail("fmemopen", "");
+  std::setvbuf(sink, nullptr, _IONBF, 0);
+  table_format plain = default_format();
+  plain.per_line = PER_LINE_MAX;
+  if (!emit_table(call.params, call.span, plain, sink)) fail("write", "");
+  const long length = std::ftell(sink);
+  std::fclose(sink);
+  const std::vector<long> values =
+      table_values(std::string(output, static_cast<std::size_t>(length)));
+  if (values.size() != static_cast<std::size_t>(call.span.entries)) fail("the default table", "");
+  const long modulus = call.words ? 65536 : 256;
+  std::vector<long> expected;
+  std::vector<std::uint8_t> bytes;
+  for (const long v : values) {
+    const long m = (v % modulus + modulus) % modulus;
+    expected.push_back(m);
+    const auto low = static_cast<std::uint8_t>(m & 255), high = static_cast<std::uint8_t>(m >> 8);
+    if (!call.words) {
+      bytes.push_back(low);
+    } else {
+      bytes.push_back(call.big_endian ? high : low);
+      bytes.push_back(call.big_endian ? low : high);
+    }
+  }
+  std::string body = out;
+  if (call.comment) body = out.substr(check_heading(*call.assembler, out));
+  const std::size_t digits = call.words ? 4 : 2;
+  switch (form.kind) {
+  case image_kind::binary:
+    if (body != std::string(bytes.begin(), bytes.end())) fail("binary: the bytes", "");
+    break;
+  case image_kind::ihex:
+    if (read_ihex(body, call.origin) != bytes) fail("ihex: the bytes", "");
+    break;
+  case image_kind::srec:
+    if (read_srec(body, call.origin, bytes.size()) != bytes) fail("srec: the bytes", "");
+    break;
+  case image_kind::mem:
+    if (read_mem(image_lines(body, "mem"), digits) != expected) fail("mem: the values", "");
+    break;
+  case image_kind::mif:
+    if (read_mif(image_lines(body, "mif"), digits) != expected) fail("mif: the values", "");
+    break;
+  case image_kind::coe:
+    if (read_coe(image_lines(body, "coe"), digits) != expected) fail("coe: the values", "");
+    break;
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -290,6 +511,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (call.spanned ? span.first < 0 || span.entries < 1 || span.first + span.entries > 2 * count
                    : span.first != 0 || span.entries != (count > 0 ? count : 0))
     fail("span", std::to_string(span.first) + " " + std::to_string(span.entries));
+  if (call.assembler->image != nullptr) {
+    // Images have no label and no lines of directives; every one holds an
+    // entry, within the 32-bit addresses where it has addresses.
+    if (span.entries < 1 || call.assembler->label_end != "" || call.per_line != VALUES_PER_LINE)
+      fail("an image's call", "");
+    const bool big_endian = call.big_endian || !call.assembler->image->byte_order;
+    static image_bytes image;
+    fill_image(call.params, span, call.words, big_endian, image);
+    if (form_holding(*call.assembler, call.words, image.range) == nullptr) return 0;
+    if (image.range.high - image.range.low > (call.words ? 65535 : 255))
+      fail("values too far apart for the width", "");
+    image_layout layout{call.words, big_endian, call.origin};
+    const comment_line comment = call_comment(*call.assembler, argc, argv.data());
+    if (call.comment) layout.heading = text_of(comment);
+    std::FILE *sink = fmemopen(output, sizeof output, "w");
+    if (sink == nullptr) fail("fmemopen", "");
+    std::setvbuf(sink, nullptr, _IONBF, 0);
+    if (!write_image(*call.assembler->image, image, layout, sink)) fail("write", "");
+    const long length = std::ftell(sink);
+    std::fclose(sink);
+    check_image(call, std::string(output, static_cast<std::size_t>(length)));
+    return 0;
+  }
   const value_form *form = form_for(call.params, span, *call.assembler, call.words, call.hex);
   const std::vector<long> decimal =
       call.hex ? decimal_values(call.params, span) : std::vector<long>{};

@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: MIT
+#include "image.hpp"
+
+#include <algorithm>
+
+#include "entries.hpp"
+
+void fill_image(const table_params &params, table_span span, bool words, bool big_endian,
+                image_bytes &out) {
+  printed_value block[ENTRY_BLOCK];
+  std::uint8_t *at = out.bytes;
+  value_range r{0, 0};
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
+    printed_entries(params, first, n, block);
+    for (int k = 0; k < n; ++k) {
+      const auto magnitude = static_cast<std::int32_t>(block[k].magnitude);
+      const std::int32_t v = block[k].negative ? -magnitude : magnitude;
+      if (first + k == span.first) r = {v, v};
+      r.low = std::min(r.low, v);
+      r.high = std::max(r.high, v);
+      // Conversion to an unsigned type is modulo its range.
+      const auto word = static_cast<std::uint16_t>(v);
+      const auto low = static_cast<std::uint8_t>(word);
+      const auto high = static_cast<std::uint8_t>(word >> 8);
+      if (!words) {
+        *at++ = low;
+      } else {
+        at[0] = big_endian ? high : low;
+        at[1] = big_endian ? low : high;
+        at += 2;
+      }
+    }
+  }
+  out.size = static_cast<std::size_t>(at - out.bytes);
+  out.range = r;
+}
+
+namespace {
+
+constexpr std::size_t BUFFER_SIZE = 16384;
+// Room for the longest line of any form: an S3 record of 16 bytes is 47
+// characters with its end.
+constexpr std::size_t LINE_ROOM = 64;
+
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+// The text being written, in one buffer that goes out whenever it could not
+// take another line.
+struct text_out {
+  char *buffer; // BUFFER_SIZE bytes
+  char *end;
+  std::FILE *out;
+};
+
+bool write_all(const char *begin, const char *end, std::FILE *out) {
+  const auto length = static_cast<std::size_t>(end - begin);
+  return std::fwrite(begin, 1, length, out) == length;
+}
+
+bool make_room(text_out &t) {
+  if (static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end) >= LINE_ROOM) return true;
+  const bool done = write_all(t.buffer, t.end, t.out);
+  t.end = t.buffer;
+  return done;
+}
+
+bool finish(text_out &t) {
+  return write_all(t.buffer, t.end, t.out);
+}
+
+void put(text_out &t, std::string_view text) {
+  t.end = std::copy(text.begin(), text.end(), t.end);
+}
+
+void put_hex(text_out &t, std::uint8_t byte) {
+  t.end[0] = HEX_DIGITS[byte >> 4];
+  t.end[1] = HEX_DIGITS[byte & 15];
+  t.end += 2;
+}
+
+// Four hex digits, the high byte first.
+void put_hex16(text_out &t, std::uint32_t value) {
+  put_hex(t, static_cast<std::uint8_t>(value >> 8));
+  put_hex(t, static_cast<std::uint8_t>(value));
+}
+
+// The records of a loader's format sum their bytes for the checksum.
+struct record {
+  text_out &t;
+  unsigned sum;
+};
+
+void put_byte(record &r, std::uint8_t byte) {
+  put_hex(r.t, byte);
+  r.sum += byte;
+}
+
+void put_bytes(record &r, const std::uint8_t *bytes, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k)
+    put_byte(r, bytes[k]);
+}
+
+// Intel HEX: ':', the count, a 16-bit address, the type, the data, and the
+// byte that brings the sum to zero.
+constexpr std::size_t RECORD_DATA = 16;
+
+void ihex_record(text_out &t, std::size_t n, std::uint32_t address, std::uint8_t type,
+                 const std::uint8_t *data) {
+  *t.end++ = ':';
+  record r{t, 0};
+  put_byte(r, static_cast<std::uint8_t>(n));
+  put_byte(r, static_cast<std::uint8_t>(address >> 8));
+  put_byte(r, static_cast<std::uint8_t>(address));
+  put_byte(r, type);
+  put_bytes(r, data, n);
+  put_hex(t, static_cast<std::uint8_t>(0x100 - (r.sum & 0xFF)));
+  *t.end++ = '\n';
+}
+
+// Records hold 16-bit addresses: an extended linear address record gives the
+// upper 16 bits wherever they change, and no record runs past a 64 KiB block.
+bool write_ihex(text_out &t, const image_bytes &image, std::uint32_t origin) {
+  constexpr std::uint8_t DATA = 0, END = 1, LINEAR = 4;
+  std::uint32_t upper = 0;
+  for (std::size_t at = 0; at < image.size;) {
+    if (!make_room(t)) return false;
+    const auto address = static_cast<std::uint32_t>(origin + at);
+    if (address >> 16 != upper) {
+      upper = address >> 16;
+      const std::uint8_t bits[] = {static_cast<std::uint8_t>(upper >> 8),
+                                   static_cast<std::uint8_t>(upper)};
+      ihex_record(t, 2, 0, LINEAR, bits);
+    }
+    const std::size_t block_left = 0x10000 - (address & 0xFFFF);
+    const std::size_t n = std::min({RECORD_DATA, image.size - at, block_left});
+    ihex_record(t, n, address & 0xFFFF, DATA, image.bytes + at);
+    at += n;
+  }
+  if (!make_room(t)) return false;
+  ihex_record(t, 0, 0, END, nullptr);
+  return finish(t);
+}
+
+// An S-record: 'S', the type, the count of the bytes that follow, the address
+// in address_bytes bytes, the data, and the ones' complement of their sum.
+void srec_record(text_out &t, char type, std::uint32_t address, int address_bytes,
+                 const std::uint8_t *data, std::size_t n) {
+  *t.end++ = 'S';
+  *t.end++ = type;
+  record r{t, 0};
+  put_byte(r, static_cast<std::uint8_t>(static_cast<std::size_t>(address_bytes) + n + 1));
+  for (int k = address_bytes - 1; k >= 0; --k)
+    put_byte(r, static_cast<std::uint8_t>(address >> (8 * k)));
+  put_bytes(r, data, n);
+  put_hex(t, static_cast<std::uint8_t>(~r.sum));
+  *t.end++ = '\n';
+}
+
+// S1, S2 or S3 data records by the highest address, closed by S9, S8 or S7;
+// the header names the tool, and S5 counts the data records.
+bool write_srec(text_out &t, const image_bytes &image, std::uint32_t origin) {
+  const std::uint32_t highest = origin + static_cast<std::uint32_t>(image.size - 1);
+  const int address_bytes = highest <= 0xFFFF ? 2 : highest <= 0xFFFFFF ? 3 : 4;
+  const char data_type = static_cast<char>('1' + address_bytes - 2);
+  const char end_type = static_cast<char>('9' - (address_bytes - 2));
+  constexpr std::uint8_t HEADER[] = {'s', 'i', 'n', 'e', 't', 'a', 'b'};
+  srec_record(t, '0', 0, 2, HEADER, sizeof HEADER);
+  std::uint32_t records = 0;
+  for (std::size_t at = 0; at < image.size; at += RECORD_DATA) {
+    if (!make_room(t)) return false;
+    const std::size_t n = std::min(RECORD_DATA, image.size - at);
+    srec_record(t, data_type, origin + static_cast<std::uint32_t>(at), address_bytes,
+                image.bytes + at, n);
+    ++records;
+  }
+  // Even the largest image has fewer records than S5's 16-bit count holds.
+  static_assert(IMAGE_BYTES_MAX / RECORD_DATA < 0xFFFF);
+  if (!make_room(t)) return false;
+  srec_record(t, '5', records, 2, nullptr, 0);
+  srec_record(t, end_type, 0, address_bytes, nullptr, 0);
+  return finish(t);
+}
+
+// Value k of the image, as the memory file's word of its width.
+std::uint32_t value_at(const image_bytes &image, const image_layout &layout, std::size_t k) {
+  if (!layout.words) return image.bytes[k];
+  const std::uint8_t first = image.bytes[2 * k], second = image.bytes[2 * k + 1];
+  return layout.big_endian ? (std::uint32_t{first} << 8) | second
+                           : (std::uint32_t{second} << 8) | first;
+}
+
+void put_value(text_out &t, const image_layout &layout, std::uint32_t value) {
+  if (layout.words) put_hex(t, static_cast<std::uint8_t>(value >> 8));
+  put_hex(t, static_cast<std::uint8_t>(value));
+}
+
+std::size_t values_of(const image_bytes &image, const image_layout &layout) {
+  return layout.words ? image.size / 2 : image.size;
+}
+
+// One value a line, as $readmemh reads it: hex digits of the memory's width.
+bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
+  const std::size_t n = values_of(image, layout);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!make_room(t)) return false;
+    put_value(t, layout, value_at(image, layout, k));
+    *t.end++ = '\n';
+  }
+  return finish(t);
+}
+
+void put_decimal(text_out &t, std::size_t n) {
+  char digits[24];
+  char *at = digits + sizeof digits;
+  do {
+    *--at = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  put(t, {at, static_cast<std::size_t>(digits + sizeof digits - at)});
+}
+
+// The width and depth, both radixes, then "address : value;" for every
+// address between CONTENT BEGIN and END.
+bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout) {
+  const std::size_t n = values_of(image, layout);
+  put(t, layout.words ? "WIDTH=16;\nDEPTH=" : "WIDTH=8;\nDEPTH=");
+  put_decimal(t, n);
+  put(t, ";\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n");
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!make_room(t)) return false;
+    *t.end++ = '\t';
+    put_hex16(t, static_cast<std::uint32_t>(k));
+    put(t, " : ");
+    put_value(t, layout, value_at(image, layout, k));
+    put(t, ";\n");
+  }
+  if (!make_room(t)) return false;
+  put(t, "END;\n");
+  return finish(t);
+}
+
+// The radix, then the vector: values separated by commas, one a line, the
+// last ended by ';'.
+bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout) {
+  const std::size_t n = values_of(image, layout);
+  put(t, "memory_initialization_radix=16;\nmemory_initialization_vector=\n");
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!make_room(t)) return false;
+    put_value(t, layout, value_at(image, layout, k));
+    *t.end++ = k + 1 < n ? ',' : ';';
+    *t.end++ = '\n';
+  }
+  return finish(t);
+}
+
+} // namespace
+
+bool write_image(const image_format &form, const image_bytes &image, const image_layout &layout,
+                 std::FILE *out) {
+  if (!form.text) return std::fwrite(image.bytes, 1, image.size, out) == image.size;
+  char buffer[BUFFER_SIZE];
+  text_out t{buffer, buffer, out};
+  put(t, layout.heading);
+  switch (form.kind) {
+  case image_kind::ihex:
+    return write_ihex(t, image, layout.origin);
+  case image_kind::srec:
+    return write_srec(t, image, layout.origin);
+  case image_kind::mem:
+    return write_mem(t, image, layout);
+  case image_kind::mif:
+    return write_mif(t, image, layout);
+  case image_kind::coe:
+    return write_coe(t, image, layout);
+  case image_kind::binary:
+    break;
+  }
+  return finish(t);
+}

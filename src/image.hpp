@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Memory images of a table: raw bytes, Intel HEX, S-records, and the memory
+// files of Verilog, Quartus and Vivado. The table is computed once, into its
+// bytes; each form then only spells those bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "fit.hpp"
+#include "options.hpp"
+#include "params.hpp"
+#include "syntax.hpp"
+
+// Two bytes for each of the most entries a span has.
+inline constexpr std::size_t IMAGE_BYTES_MAX = 2 * static_cast<std::size_t>(SPAN_MAX);
+
+// A table's values, modulo 256 (or 65536 in two bytes each, in the order
+// chosen), in order, and the range of the values before the modulo.
+struct image_bytes {
+  std::uint8_t bytes[IMAGE_BYTES_MAX];
+  std::size_t size;
+  value_range range;
+};
+
+// The entries of span into out: one pass. span.entries must be 1 to SPAN_MAX.
+// Words go in big-endian order when big_endian is set, else little-endian.
+void fill_image(const table_params &params, table_span span, bool words, bool big_endian,
+                image_bytes &out);
+
+// How an image is written beyond its bytes.
+struct image_layout {
+  bool words;
+  bool big_endian;
+  std::uint32_t origin;       // the address of the first byte (ihex and srec)
+  std::string_view heading{}; // a comment line, its end included (--comment), or none
+};
+
+// Writes the image of form holding image's bytes to out. Returns false as
+// soon as a write fails, with errno set by it.
+bool write_image(const image_format &form, const image_bytes &image, const image_layout &layout,
+                 std::FILE *out);

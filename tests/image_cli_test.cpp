@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+// Memory images from the outside: small images spelled out by hand from the
+// definition, raw bytes that stay raw (no CR, on Windows too), text forms
+// with the platform's line ends, and the options an image refuses. That the
+// images read back as the table, their readers show (tests/images.sh).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+#include "table_text.hpp"
+
+namespace {
+
+std::string message(const std::string &text) {
+  return sinetab_path() + ": " + text + "\n";
+}
+
+// What a bad option writes: its line, the usage, the pointer to --help.
+std::string bad_option(const std::string &problem) {
+  return message(problem) + "usage: " + sinetab_path() + " [maxsine [count [offset]]]\n" + "Try '" +
+         sinetab_path() + " --help' for more information.\n";
+}
+
+std::string call_of(const std::vector<std::string> &args) {
+  std::string call;
+  for (const auto &a : args)
+    call += a + " ";
+  return call;
+}
+
+// 127 4 128 is 128, 255, 128, 1: 127 sin(0) + 128; the crest; just past the
+// half turn, where the sine is a little above 0; the trough. In hex 80, FF,
+// 80, 01. The checksums are summed by hand: Intel HEX's brings the bytes'
+// sum to 0 modulo 256, an S-record's is the ones' complement of it.
+TEST(Images, SmallImagesAsTheFormsSpellThem) {
+  struct image_case {
+    std::vector<std::string> args;
+    std::string out; // text, with "\n" for the platform's line end
+  };
+  const image_case cases[] = {
+      {{"--syntax", "mem", "127", "4", "128"}, "80\nFF\n80\n01\n"},
+      {{"--syntax", "mem", "--words", "--", "-1", "4", "0"}, "0000\nFFFF\n0000\n0001\n"},
+      {{"--syntax", "ihex", "127", "4", "128"}, ":0400000080FF8001FC\n:00000001FF\n"},
+      // At 0x1FFFE two bytes fill block 1; the next two open block 2.
+      {{"--syntax", "ihex", "--origin", "0x1FFFE", "127", "4", "128"},
+       ":020000040001F9\n:02FFFE0080FF82\n:020000040002F8\n:0200000080017D\n:00000001FF\n"},
+      {{"--syntax", "srec", "127", "4", "128"},
+       "S00A000073696E657461620F\nS107000080FF8001F8\nS5030001FB\nS9030000FC\n"},
+      // 127 2 128 is 128 twice (the half turn lies just short of pi). Words
+      // low byte first, then high byte first; a highest address above
+      // 0xFFFF takes S2 and S8, one of 0xFFFF still S1 and S9.
+      {{"--syntax", "srec", "--words", "--origin", "65535", "127", "2", "128"},
+       "S00A000073696E657461620F\nS20800FFFF80008000F9\nS5030001FB\nS804000000FB\n"},
+      {{"--syntax", "srec", "--words", "--big-endian", "--origin=0xFFFC", "127", "2", "128"},
+       "S00A000073696E657461620F\nS107FFFC00800080FD\nS5030001FB\nS9030000FC\n"},
+      {{"--syntax", "mif", "--start", "1", "--entries", "2", "127", "4", "128"},
+       "WIDTH=8;\nDEPTH=2;\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n"
+       "\t0000 : FF;\n\t0001 : 80;\nEND;\n"},
+      {{"--syntax", "mif", "--words", "--entries", "2", "--", "-1", "4", "0"},
+       "WIDTH=16;\nDEPTH=2;\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n"
+       "\t0000 : 0000;\n\t0001 : FFFF;\nEND;\n"},
+      {{"--syntax", "coe", "127", "4", "128"},
+       "memory_initialization_radix=16;\nmemory_initialization_vector=\n80,\nFF,\n80,\n01;\n"},
+      {{"--syntax", "coe", "--comment", "5", "1", "-3"},
+       "; sinetab " SINETAB_VERSION " --syntax coe 5 1 -3\nmemory_initialization_radix=16;\n"
+       "memory_initialization_vector=\nFD;\n"},
+      {{"--comment", "--syntax", "mem", "5", "1", "-3"},
+       "// sinetab " SINETAB_VERSION " --syntax mem 5 1 -3\nFD\n"},
+      // '%' opens a comment of many lines in a MIF, even inside "--".
+      {{"--comment", "--syntax", "mif", "--", "5", "1", "-3%"},
+       "-- sinetab " SINETAB_VERSION " --syntax mif -- 5 1 -3?\nWIDTH=8;\nDEPTH=1;\n\n"
+       "ADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n\t0000 : FD;\nEND;\n"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, text_lines(c.out));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// The values of the default table of args, modulo 256, as bytes.
+std::string bytes_of_table(const std::vector<std::string> &args) {
+  std::string bytes;
+  for (const auto &v : values_of(run_sinetab(args).out))
+    bytes += static_cast<char>(static_cast<unsigned char>(std::stoi(v) & 0xFF));
+  return bytes;
+}
+
+// A binary image is bytes: no byte is added or changed, LF (10), CR (13)
+// and Ctrl-Z (26) among them, to standard output and to a file alike.
+TEST(Images, BinaryIsBytes) {
+  // 5 1 10 is the one value 10, a line feed.
+  EXPECT_EQ(run_sinetab({"--syntax", "binary", "5", "1", "10"}).out, "\n");
+  EXPECT_EQ(run_sinetab({"--syntax", "binary", "--words", "--big-endian", "5", "1", "2573"}).out,
+            "\n\r"); // 0x0A0D
+  // 127 256 128 holds 10, 13 and 26 near its trough, where it changes slowly.
+  const std::string table = bytes_of_table({"127", "256", "128"});
+  ASSERT_EQ(table.size(), 256U);
+  for (const char c : {'\n', '\r', '\x1a'})
+    EXPECT_NE(table.find(c), std::string::npos) << static_cast<int>(c);
+  const run_result r = run_sinetab({"--syntax", "binary", "127", "256", "128"});
+  EXPECT_EQ(r.out, table);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+
+  const scratch_dir dir;
+  const run_result to_file =
+      run_sinetab({"--syntax", "binary", "--output", dir / "sine.bin", "127", "256", "128"});
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(read_file(dir / "sine.bin"), table);
+  // A text form written to a file has the platform's line ends, as a table does.
+  ASSERT_EQ(
+      run_sinetab({"--syntax", "mem", "--output", dir / "sine.mem", "127", "4", "128"}).status, 0);
+  EXPECT_EQ(read_file(dir / "sine.mem"), text_lines("80\nFF\n80\n01\n"));
+}
+
+TEST(Images, RefuseWhatTheyHaveNoUseFor) {
+  struct refusal {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const std::string origin_takes =
+      "--origin takes an address from 0 to 0xFFFFFFFF, in decimal or after 0x, not '";
+  const refusal cases[] = {
+      {{"--syntax", "binary", "--label", "wave"}, "--label: binary has no label"},
+      {{"--label", "2pi", "--syntax", "coe"}, "--label: coe has no label"},
+      {{"--syntax", "mem", "--per-line", "4"}, "--per-line: mem lays out its values itself"},
+      {{"--syntax", "mem", "--hex"}, "--hex: mem writes its values in its own form"},
+      {{"--hex", "--syntax", "binary"}, "--hex: binary writes its values in its own form"},
+      {{"--syntax", "ihex", "--comment"}, "--comment: ihex has no comments"},
+      {{"--syntax", "srec", "--comment"}, "--comment: srec has no comments"},
+      {{"--syntax", "binary", "--comment"}, "--comment: binary has no comments"},
+      {{"--syntax", "mif", "--origin", "16"},
+       "--origin: mif has no addresses to place; only ihex and srec do"},
+      {{"--origin", "0"}, "--origin: default has no addresses to place; only ihex and srec do"},
+      {{"--syntax", "mem", "--words", "--big-endian"},
+       "--big-endian: mem has no byte order to choose; only binary, ihex and srec do"},
+      {{"--syntax", "nasm", "--words", "--big-endian"},
+       "--big-endian: nasm has no byte order to choose; only binary, ihex and srec do"},
+      {{"--syntax", "binary", "--big-endian"},
+       "--big-endian needs --words: a byte has no byte order"},
+      {{"--syntax", "ihex", "--origin", "0x100000000"}, origin_takes + "0x100000000'"},
+      {{"--syntax", "ihex", "--origin", "4294967296"}, origin_takes + "4294967296'"},
+      {{"--syntax", "ihex", "--origin", "-1"}, origin_takes + "-1'"},
+      {{"--syntax", "ihex", "--origin", "0x"}, origin_takes + "0x'"},
+      {{"--syntax", "ihex", "--origin="}, origin_takes + "'"},
+      {{"--syntax", "ihex", "--origin", "12a"}, origin_takes + "12a'"},
+      {{"--syntax", "ihex", "--origin", "0x1g"}, origin_takes + "0x1g'"},
+      {{"--syntax", "srec", "--origin", "0x 1"}, origin_takes + "0x 1'"},
+      // The last byte past the 32-bit addresses: 256 bytes from 0xFFFFFF01,
+      // 128 words from 0xFFFFFF01.
+      {{"--syntax", "ihex", "--origin", "0xFFFFFF01", "127", "256", "128"},
+       "--origin: the image from 0xFFFFFF01 to 0x100000000 passes the last address of ihex, "
+       "0xFFFFFFFF"},
+      {{"--syntax", "srec", "--words", "--origin", "0xffffff01", "127", "128", "128"},
+       "--origin: the image from 0xFFFFFF01 to 0x100000000 passes the last address of srec, "
+       "0xFFFFFFFF"},
+      {{"--syntax", "binary", "56", "-3"}, "--syntax binary needs a count above 0, not -3"},
+      {{"--syntax", "mif", "1", "-1"}, "--syntax mif needs a count above 0, not -1"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
+    EXPECT_EQ(r.status, 1);
+  }
+  // The last address there is, and the addresses written in any case.
+  for (const auto &origin : {"0xFFFFFF00", "0XFFFFFF00", "4294967040", "0xffFFff00"}) {
+    const run_result r = run_sinetab({"--syntax", "ihex", "--origin", origin, "127", "256", "128"});
+    EXPECT_EQ(r.status, 0) << origin << r.err;
+    EXPECT_EQ(r.out.rfind(text_lines(":02000004FFFFFC\n:10FF0000"), 0), 0U) << origin;
+  }
+}
+
+// An image holds a value modulo 256 (65536), as an assembler's low-byte
+// operator does; values further apart than the width holds, or above its
+// highest, are refused as an assembler syntax refuses them. 200 256 100
+// runs from -100 to 300; 127 8 129 from 2 to 256 (127 8 128 runs 1..255);
+// 100 8 -29 from -129 to 71, which fits; -32768 4 -32768 is -32768,
+// -65536, -32768, -0.
+TEST(Images, RefuseValuesTheWidthCannotHold) {
+  struct refusal {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const refusal cases[] = {
+      {{"--syntax", "binary", "200", "256", "100"},
+       "the values run from -100 to 300, which the bytes of binary do not hold (bytes keep values "
+       "at most 255 apart); --words fits"},
+      {{"--syntax", "coe", "127", "8", "129"},
+       "the values run from 2 to 256, which the bytes of coe do not hold; an offset of 128 fits, "
+       "and so does --words"},
+      {{"--syntax", "mem", "--words", "--", "-32768", "4", "-32768"},
+       "the values run from -65536 to 0, which the words of mem do not hold (words keep values at "
+       "most 65535 apart)"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(message(c.message)));
+    EXPECT_EQ(r.status, 1);
+  }
+  // 100 8 -29 begins -29, 42 (100 sin(pi / 4) - 29); its entry 6, -129, is
+  // 0x7F, the low byte an assembler's operator gives; -32768, -65536,
+  // -32768 lie no more than 32768 apart.
+  EXPECT_EQ(run_sinetab({"--syntax", "mem", "--entries", "2", "100", "8", "-29"}).out,
+            text_lines("E3\n2A\n"));
+  EXPECT_EQ(
+      run_sinetab({"--syntax", "mem", "--start", "6", "--entries", "1", "100", "8", "-29"}).out,
+      text_lines("7F\n"));
+  EXPECT_EQ(
+      run_sinetab({"--syntax", "mem", "--words", "--entries", "3", "--", "-32768", "4", "-32768"})
+          .out,
+      text_lines("8000\n0000\n8000\n"));
+}
+
+} // namespace
