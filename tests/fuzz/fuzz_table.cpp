@@ -143,7 +143,9 @@ void check_table(long entries, const table_format &format, const std::string &ou
     if (end == std::string::npos) fail("line end", std::to_string(line));
     const std::size_t length = end - begin;
     const std::size_t bytes = length + LINE_END_BYTES;
-    if (blank != (bytes == format.lines.shunned_bytes + 1) || bytes == format.lines.shunned_bytes)
+    // A blank only where it lengthens a line of the shunned size, which no
+    // line then has; a line may be one byte longer without it.
+    if ((blank && bytes != format.lines.shunned_bytes + 1) || bytes == format.lines.shunned_bytes)
       fail("a line of the length the assembler misreads", std::to_string(line));
     if (format.lines.max_length != 0 && length > format.lines.max_length)
       fail("a line longer than the assembler reads", std::to_string(line));
