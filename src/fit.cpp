@@ -81,14 +81,22 @@ const value_form *form_for(const table_params &params, table_span span, const sy
                            bool words) {
   const forms_of_a_width &forms = words ? s.words : s.bytes;
   if (holds(forms[0], EVERY_VALUE) || span.entries == 0) return &forms[0];
-  return first_holding(forms, range_of(params, span), words);
+  const value_range r = range_of(params, span);
+  const value_form *f = first_holding(forms, r, words);
+  if (f == nullptr && !words && s.bytes_widen) return first_holding(s.words, r, true);
+  return f;
 }
 
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
                     const syntax &s, bool words) {
   const value_range r = range_of(params, span);
-  std::fprintf(err, "%s: the values run from %d to %d, which no %s directive of %.*s holds", name,
-               static_cast<int>(r.low), static_cast<int>(r.high), words ? "word" : "byte",
+  // A syntax whose bytes widen has tried its words too: words are what fits.
+  const bool widened = !words && s.bytes_widen;
+  words = words || widened;
+  const char *width = widened ? "" : words ? "word " : "byte ";
+  std::fprintf(err, "%s: the values run from %d to %d, which no %s%.*s of %.*s holds", name,
+               static_cast<int>(r.low), static_cast<int>(r.high), width,
+               static_cast<int>(s.form_noun.size()), s.form_noun.data(),
                static_cast<int>(s.name.size()), s.name.data());
   if (r.high - r.low > widest_span(words))
     std::fprintf(err, " (%s keep values at most %d apart)", words ? "words" : "bytes",

@@ -20,7 +20,8 @@ value_range range_of(const table_params &params, table_span span);
 
 // The form of the syntax, of the width asked for, that writes the entries of
 // span; or nullptr when none holds all their values. Looks at the values only
-// when the first form leaves some out.
+// when the first form leaves some out. Where the syntax's bytes widen, a
+// table no byte form holds takes the first word form that holds it.
 const value_form *form_for(const table_params &params, table_span span, const syntax &s,
                            bool words);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "c_table.hpp"
 #include "comment.hpp"
 #include "fit.hpp"
 #include "help.hpp"
@@ -66,6 +67,21 @@ const char *shown(const char *name) {
   std::exit(EXIT_WRITE_ERROR);
 }
 
+// The table, or the C header that declares it, by the syntax's family.
+bool write_table(const command_line &call, const value_form &form, std::string_view heading,
+                 std::FILE *out) {
+  const syntax &s = *call.assembler;
+  if (s.c_family != nullptr) {
+    c_table_format format = c_format_of(s, call.label, form, call.per_line);
+    format.heading = heading;
+    return call.header ? emit_c_header(call.span, format, out)
+                       : emit_c_table(call.params, call.span, format, out);
+  }
+  table_format format = format_of(s, call.label, form, call.per_line);
+  format.heading = heading;
+  return emit_table(call.params, call.span, format, out);
+}
+
 [[noreturn]] void finish(const char *name) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) write_failed(name, errno);
   std::exit(EXIT_SUCCESS);
@@ -99,9 +115,8 @@ int main(int argc, char **argv) {
     explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words);
     std::exit(EXIT_USAGE);
   }
-  table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
   const comment_line comment = call_comment(*call.assembler, argc, argv);
-  if (call.comment) format.heading = text_of(comment);
+  const std::string_view heading = call.comment ? text_of(comment) : std::string_view{};
 
   // Opened only now that the call is known to be good: a bad call creates nothing.
   output_file out;
@@ -109,7 +124,7 @@ int main(int argc, char **argv) {
   // The table is built in large blocks already; a second buffer would only copy it.
   std::setvbuf(out.stream, nullptr, _IONBF, 0);
   const char *file = out.stream != stdout ? call.output : nullptr;
-  if (!emit_table(call.params, call.span, format, out.stream)) {
+  if (!write_table(call, *form, heading, out.stream)) {
     abandon_output(out);
     output_failed(name, file, errno);
   }

@@ -36,7 +36,8 @@ enum class option_kind {
   version,
   start,
   entries,
-  comment
+  comment,
+  header
 };
 
 struct known_option {
@@ -52,6 +53,7 @@ constexpr known_option OPTIONS[] = {
     {"output", true, '\0', option_kind::output},   {"help", false, 'h', option_kind::help},
     {"version", false, 'V', option_kind::version}, {"start", true, '\0', option_kind::start},
     {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
+    {"header", false, '\0', option_kind::header},
 };
 
 const known_option *find_option(std::string_view name) {
@@ -166,6 +168,19 @@ void check_comment(command_line &c) {
     refuse(c, "--comment: %.*s has no comments", static_cast<int>(s.name.size()), s.name.data());
 }
 
+// --header is for the C syntaxes, and a C array holds at least one entry
+// (ISO C has no array of none).
+void check_c(command_line &c) {
+  const syntax &s = *c.assembler;
+  if (c.what != request::table) return;
+  if (c.header && s.c_family == nullptr)
+    refuse(c, "--header: %.*s writes no header; only the C syntaxes do",
+           static_cast<int>(s.name.size()), s.name.data());
+  else if (s.c_family != nullptr && c.span.entries == 0)
+    refuse(c, "%.*s: a count of %d gives no entry, and a C array needs one",
+           static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
+}
+
 void refuse_syntax(command_line &c, const char *value) {
   char names[128] = "";
   std::size_t used = 0;
@@ -212,6 +227,9 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::comment:
     c.comment = true;
+    break;
+  case option_kind::header:
+    c.header = true;
     break;
   }
 }
@@ -327,6 +345,7 @@ command_line read_command_line(int argc, const char *const *argv) {
                  {},
                  {0, 0},
                  false,
+                 false,
                  false};
   int k = 1;
   bool ended = false;
@@ -355,5 +374,6 @@ command_line read_command_line(int argc, const char *const *argv) {
   }
   check_span(c, c.span.entries != 0); // --entries 0 is refused as it is read
   check_comment(c);
+  check_c(c);
   return c;
 }

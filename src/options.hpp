@@ -32,6 +32,7 @@ struct command_line {
   table_span span; // --start and --entries, or the whole turn
   bool spanned;    // --start or --entries given
   bool comment;    // --comment: a first line saying how the table was made
+  bool header;     // --header: the C header that declares the table, not the table
 };
 
 command_line read_command_line(int argc, const char *const *argv);

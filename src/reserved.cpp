@@ -136,6 +136,16 @@ constexpr std::string_view AVRA_SYMBOLS[] = {"__default__", "__device__", "__eep
 // sdas reads every other name, even a directive's, as a label, with the colon.
 constexpr std::string_view SDAS_SYMBOLS[] = {"."};
 
+
+// The C family (c_table.hpp).
+// The keywords of C (C89 to C23) and C++ (C++98 to C++20), the alternative
+// tokens of C++ (and, bitor...) among them; those that begin with '_' are
+// kept by the rule below.
+constexpr std::string_view C_KEYWORDS[] = {"alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t", "class", "co_await", "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval", "constexpr", "constinit", "continue", "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "typeof", "typeof_unqual", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
+// The types and macros of <stdint.h>, which the table includes.
+constexpr std::string_view STDINT_NAMES[] = {"INT16_C", "INT16_MAX", "INT16_MIN", "INT16_WIDTH", "INT32_C", "INT32_MAX", "INT32_MIN", "INT32_WIDTH", "INT64_C", "INT64_MAX", "INT64_MIN", "INT64_WIDTH", "INT8_C", "INT8_MAX", "INT8_MIN", "INT8_WIDTH", "INTMAX_C", "INTMAX_MAX", "INTMAX_MIN", "INTMAX_WIDTH", "INTPTR_MAX", "INTPTR_MIN", "INTPTR_WIDTH", "INT_FAST16_MAX", "INT_FAST16_MIN", "INT_FAST16_WIDTH", "INT_FAST32_MAX", "INT_FAST32_MIN", "INT_FAST32_WIDTH", "INT_FAST64_MAX", "INT_FAST64_MIN", "INT_FAST64_WIDTH", "INT_FAST8_MAX", "INT_FAST8_MIN", "INT_FAST8_WIDTH", "INT_LEAST16_MAX", "INT_LEAST16_MIN", "INT_LEAST16_WIDTH", "INT_LEAST32_MAX", "INT_LEAST32_MIN", "INT_LEAST32_WIDTH", "INT_LEAST64_MAX", "INT_LEAST64_MIN", "INT_LEAST64_WIDTH", "INT_LEAST8_MAX", "INT_LEAST8_MIN", "INT_LEAST8_WIDTH", "PTRDIFF_MAX", "PTRDIFF_MIN", "PTRDIFF_WIDTH", "SIG_ATOMIC_MAX", "SIG_ATOMIC_MIN", "SIG_ATOMIC_WIDTH", "SIZE_MAX", "SIZE_WIDTH", "UINT16_C", "UINT16_MAX", "UINT16_WIDTH", "UINT32_C", "UINT32_MAX", "UINT32_WIDTH", "UINT64_C", "UINT64_MAX", "UINT64_WIDTH", "UINT8_C", "UINT8_MAX", "UINT8_WIDTH", "UINTMAX_C", "UINTMAX_MAX", "UINTMAX_WIDTH", "UINTPTR_MAX", "UINTPTR_WIDTH", "UINT_FAST16_MAX", "UINT_FAST16_WIDTH", "UINT_FAST32_MAX", "UINT_FAST32_WIDTH", "UINT_FAST64_MAX", "UINT_FAST64_WIDTH", "UINT_FAST8_MAX", "UINT_FAST8_WIDTH", "UINT_LEAST16_MAX", "UINT_LEAST16_WIDTH", "UINT_LEAST32_MAX", "UINT_LEAST32_WIDTH", "UINT_LEAST64_MAX", "UINT_LEAST64_WIDTH", "UINT_LEAST8_MAX", "UINT_LEAST8_WIDTH", "WCHAR_MAX", "WCHAR_MIN", "WCHAR_WIDTH", "WINT_MAX", "WINT_MIN", "WINT_WIDTH", "int16_t", "int32_t", "int64_t", "int8_t", "int_fast16_t", "int_fast32_t", "int_fast64_t", "int_fast8_t", "int_least16_t", "int_least32_t", "int_least64_t", "int_least8_t", "intmax_t", "intptr_t", "uint16_t", "uint32_t", "uint64_t", "uint8_t", "uint_fast16_t", "uint_fast32_t", "uint_fast64_t", "uint_fast8_t", "uint_least16_t", "uint_least32_t", "uint_least64_t", "uint_least8_t", "uintmax_t", "uintptr_t"};
+constexpr std::string_view C_PREFIXES[] = {"_"};
+
 constexpr reserved_group GNU_AS_GROUPS[] = {
     {"a symbol GNU as defines (a section or its version)", false, false, GNU_AS_SYMBOLS}};
 constexpr reserved_group CA65_GROUPS[] = {
@@ -153,6 +163,14 @@ constexpr reserved_group NASM_GROUPS[] = {
     {"a macro NASM defines", false, false, NASM_MACROS}};
 constexpr reserved_group AVRA_GROUPS[] = {{"a symbol avra defines", true, false, AVRA_SYMBOLS}};
 constexpr reserved_group SDAS_GROUPS[] = {{"the location counter", false, false, SDAS_SYMBOLS}};
+
+// C keeps every name beginning '_' for file scope, C++ for the global
+// namespace (where the table is); '__' and '_' with a capital are the
+// compilers' own (_Bool, __LINE__, __attribute__).
+constexpr reserved_group C_GROUPS[] = {
+    {"a keyword of C or C++", false, false, C_KEYWORDS},
+    {"a type or macro of <stdint.h>", false, false, STDINT_NAMES},
+    {"C and C++ keep names beginning '_' at file scope", false, true, C_PREFIXES}};
 
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -201,3 +219,5 @@ extern const reserved_names NASM_RESERVED{NASM_GROUPS};
 extern const reserved_names AVRA_RESERVED{AVRA_GROUPS};
 extern const reserved_names GAS_RESERVED{GNU_AS_GROUPS};
 extern const reserved_names SDAS_RESERVED{SDAS_GROUPS};
+extern const reserved_names C_RESERVED{C_GROUPS};
+extern const reserved_names AVR_C_RESERVED{C_GROUPS};

@@ -46,6 +46,9 @@ struct reserved_names {
 // The group of r that holds label, or nullptr where label is free to use.
 const reserved_group *find_reserved(std::string_view label, const reserved_names &r);
 
+// How a syntax of the C family writes its translation unit (c_table.hpp).
+struct c_layout;
+
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
 // value of a table writes it. An absent form has an empty directive.
 struct syntax {
@@ -62,6 +65,13 @@ struct syntax {
   value_form bytes[FORMS_MAX];
   value_form words[FORMS_MAX];
   const reserved_names *reserved; // the names its assembler keeps for itself
+  // What a form is to the syntax's reader, as messages name it.
+  std::string_view form_noun = "directive";
+  // A table that no byte form holds takes the word forms, without --words.
+  bool bytes_widen = false;
+  // The C family: a compiler's translation unit (and a header) rather than
+  // assembler lines; nullptr for an assembler.
+  const c_layout *c_family = nullptr;
 };
 
 // The syntax called name, or nullptr.
