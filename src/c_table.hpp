@@ -30,8 +30,8 @@ extern const c_layout AVR_FLASH_C;
 struct c_table_format {
   std::string_view label; // a C identifier, at most LABEL_MAX characters
   const c_layout *layout;
-  value_form form; // the element type and what it holds
-  bool words;      // the type is 16 bits wide
+  value_form form;            // the element type and what it holds
+  bool words;                 // the type is 16 bits wide
   int per_line;               // 1 to PER_LINE_MAX
   std::string_view heading{}; // a first line, its end included (--comment), or none
 };
