@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "c_table.hpp"
 #include "comment.hpp"
 #include "fit.hpp"
 #include "options.hpp"
@@ -141,6 +142,72 @@ void check_table(long entries, const table_format &format, const std::string &ou
   if (checked && high - low > widest) fail("values too far apart for the width", out.substr(0, 32));
 }
 
+std::string upper(std::string_view text) {
+  std::string u(text);
+  for (char &c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+// A C table: the length defined as the entries written, the definition of
+// the form's type, per_line values a line each followed by a comma, the
+// values within the type, and the type the narrowest that holds them.
+void check_c_table(long entries, const c_table_format &format, bool words, const std::string &out) {
+  const std::string label(format.label), type(format.form.directive);
+  const std::string length = upper(format.label) + "_LENGTH";
+  if (out.find("#define " + length + " " + std::to_string(entries) + "\n") == std::string::npos)
+    fail("the length", length);
+  const std::string opening = "\nconst " + type + " " + label + "[" + length + "]" +
+                              std::string(format.layout->placement) + " = {\n";
+  std::size_t at = out.find(opening);
+  if (at == std::string::npos) fail("the definition", opening);
+  at += opening.size();
+  long values = 0, low = 65535, high = -65536;
+  while (out.compare(at, 3, "};\n") != 0) {
+    const std::size_t end = out.find('\n', at);
+    if (out[at] != '\t' || end == std::string::npos) fail("a line of values", out.substr(at, 16));
+    const std::string body = out.substr(at + 1, end - at - 1);
+    long on_line = 0;
+    for (std::size_t start = 0; start < body.size(); ++on_line) {
+      const std::size_t comma = body.find(',', start);
+      if (comma == std::string::npos) fail("a value without its comma", body);
+      const std::string value = body.substr(start, comma - start);
+      if (!is_value(value) || value == "-0") fail("value", value);
+      const long v = std::strtol(value.c_str(), nullptr, 10);
+      if (v < format.form.low || v > format.form.high)
+        fail("a value the type does not hold", value);
+      low = std::min(low, v);
+      high = std::max(high, v);
+      start = comma + 1;
+      if (start < body.size() && body[start++] != ' ') fail("values apart", body);
+    }
+    if (on_line != std::min<long>(format.per_line, entries - values))
+      fail("values on a line", body);
+    values += on_line;
+    at = end + 1;
+  }
+  if (at + 3 != out.size()) fail("text after the table", out.substr(at));
+  if (values != entries) fail("entry count", std::to_string(values));
+  const char *narrowest = !words && low >= -128 && high <= 127 ? "int8_t"
+                          : !words && low >= 0 && high <= 255  ? "uint8_t"
+                          : low >= -32768 && high <= 32767     ? "int16_t"
+                                                               : "uint16_t";
+  if (type != narrowest) fail("not the narrowest type", type);
+}
+
+// The header: an include guard around the declaration the table makes.
+void check_c_header(const c_table_format &format, const std::string &out) {
+  const std::string guard = "SINETAB_" + upper(format.label) + "_H";
+  if (out.rfind("#ifndef " + guard + "\n#define " + guard + "\n", 0) != 0)
+    fail("the include guard", out.substr(0, 32));
+  const std::string declaration = "\nextern const " + std::string(format.form.directive) + " " +
+                                  std::string(format.label) + "[" + upper(format.label) +
+                                  "_LENGTH]" + std::string(format.layout->placement) + ";\n";
+  if (out.find(declaration) == std::string::npos) fail("the declaration", declaration);
+  if (out.size() < 8 || out.compare(out.size() - 8, 8, "\n#endif\n") != 0)
+    fail("the guard's end", "");
+}
+
 // Room for the largest table: 32767 entries one a line, each inside an operator.
 char output[1 << 20];
 
@@ -213,16 +280,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const value_form *form = form_for(call.params, span, *call.assembler, call.words);
   if (form == nullptr) return 0; // refused: nothing is written
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  c_table_format c_format = c_format_of(*call.assembler, call.label, *form, call.per_line);
   const comment_line comment = call_comment(*call.assembler, argc, argv.data());
-  if (call.comment) format.heading = text_of(comment);
+  if (call.comment) format.heading = c_format.heading = text_of(comment);
   std::FILE *sink = fmemopen(output, sizeof output, "w");
   if (sink == nullptr) fail("fmemopen", "");
   std::setvbuf(sink, nullptr, _IONBF, 0);
-  if (!emit_table(call.params, span, format, sink)) fail("write", "");
+  const bool c_family = call.assembler->c_family != nullptr;
+  if (c_family && span.entries == 0) fail("a C table of no entries", "");
+  const bool written = !c_family     ? emit_table(call.params, span, format, sink)
+                       : call.header ? emit_c_header(span, c_format, sink)
+                                     : emit_c_table(call.params, span, c_format, sink);
+  if (!written) fail("write", "");
   const long length = std::ftell(sink);
   std::fclose(sink);
   const std::string out(output, static_cast<std::size_t>(length));
   const std::size_t body = call.comment ? check_heading(*call.assembler, out) : 0;
-  check_table(span.entries, format, out.substr(body));
+  if (!c_family)
+    check_table(span.entries, format, out.substr(body));
+  else if (call.header)
+    check_c_header(c_format, out.substr(body));
+  else
+    check_c_table(span.entries, c_format, call.words, out.substr(body));
   return 0;
 }
