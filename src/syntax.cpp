@@ -169,8 +169,8 @@ constexpr syntax SYNTAXES[] = {
      {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
      &C_RESERVED,
      "type",
-     true,
-     &PLAIN_C},
+     &PLAIN_C,
+     true},
     // The same for avr-gcc, the table in flash rather than in RAM.
     {"avr-c",
      "avr-gcc and avr-libc, the table in flash",
@@ -184,8 +184,8 @@ constexpr syntax SYNTAXES[] = {
      {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
      &AVR_C_RESERVED,
      "type",
-     true,
-     &AVR_FLASH_C},
+     &AVR_FLASH_C,
+     true},
 };
 
 } // namespace

@@ -50,7 +50,10 @@ const reserved_group *find_reserved(std::string_view label, const reserved_names
 struct c_layout;
 
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
-// value of a table writes it. An absent form has an empty directive.
+// value of a table writes it. An absent form has an empty directive. New
+// fields go at the end, so that no record needs them unless it sets them:
+// the padding a last flag brings is the price.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct syntax {
   std::string_view name;
   std::string_view assembler; // who reads it, as --help lists it
@@ -67,11 +70,11 @@ struct syntax {
   const reserved_names *reserved; // the names its assembler keeps for itself
   // What a form is to the syntax's reader, as messages name it.
   std::string_view form_noun = "directive";
-  // A table that no byte form holds takes the word forms, without --words.
-  bool bytes_widen = false;
   // The C family: a compiler's translation unit (and a header) rather than
   // assembler lines; nullptr for an assembler.
   const c_layout *c_family = nullptr;
+  // A table that no byte form holds takes the word forms, without --words.
+  bool bytes_widen = false;
 };
 
 // The syntax called name, or nullptr.

@@ -568,7 +568,7 @@ std::string help_text(const std::string &name) {
                      "  --comment       a first line saying the tool, its version and the call\n"
                      "  --output FILE   write the table to FILE, which is replaced only once the\n"
                      "                  whole table is written (- is standard output)\n"
-                     "  --header        for c and avr-c: the header declaring the table, not the table\n"
+                     "  --header        with c or avr-c: the header that declares the table\n"
                      "  -h, --help      print this help\n"
                      "  -V, --version   print the version\n"
                      "  --              end the options: what follows is read as numbers\n"

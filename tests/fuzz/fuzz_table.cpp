@@ -144,8 +144,9 @@ void check_table(long entries, const table_format &format, const std::string &ou
 
 std::string upper(std::string_view text) {
   std::string u(text);
-  for (char &c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::transform(u.begin(), u.end(), u.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
   return u;
 }
 
@@ -188,10 +189,11 @@ void check_c_table(long entries, const c_table_format &format, bool words, const
   }
   if (at + 3 != out.size()) fail("text after the table", out.substr(at));
   if (values != entries) fail("entry count", std::to_string(values));
-  const char *narrowest = !words && low >= -128 && high <= 127 ? "int8_t"
-                          : !words && low >= 0 && high <= 255  ? "uint8_t"
-                          : low >= -32768 && high <= 32767     ? "int16_t"
-                                                               : "uint16_t";
+  // The first of int8_t, uint8_t, int16_t, uint16_t that holds them; 16 bits with words.
+  std::string narrowest = "uint16_t";
+  if (low >= -32768 && high <= 32767) narrowest = "int16_t";
+  if (!words && low >= 0 && high <= 255) narrowest = "uint8_t";
+  if (!words && low >= -128 && high <= 127) narrowest = "int8_t";
   if (type != narrowest) fail("not the narrowest type", type);
 }
 
