@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "scratch.hpp"
 
 namespace {
 
@@ -90,6 +91,26 @@ TEST(CTables, TheNarrowestTypeThatHoldsTheValues) {
       run_sinetab({"--syntax", "c", "--start", "2", "--entries", "3", "56", "8"});
   EXPECT_NE(span.out.find("#define SINE_LENGTH 3\n"), std::string::npos);
   EXPECT_NE(span.out.find("\t56, 40, 0,\n"), std::string::npos);
+}
+
+// --output writes the pair as standard output would have it.
+TEST(CTables, APairOfFiles) {
+  const scratch_dir dir;
+  for (const char *file : {"wave.h", "wave.c"}) {
+    std::vector<std::string> args{"--syntax", "c", "--words", "--label", "wave"};
+    if (file[5] == 'h') args.emplace_back("--header");
+    const std::vector<std::string> numbers{"1000", "64"};
+    std::vector<std::string> to_file = args;
+    to_file.insert(to_file.end(), {"--output", dir / file});
+    to_file.insert(to_file.end(), numbers.begin(), numbers.end());
+    args.insert(args.end(), numbers.begin(), numbers.end());
+    const run_result written = run_sinetab(to_file);
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(written.status, 0);
+    const run_result shown = run_sinetab(args);
+    EXPECT_NE(shown.out, "");
+    EXPECT_EQ(read_file(dir / file), shown.out) << file;
+  }
 }
 
 TEST(CTables, TheCommentIsACComment) {
