@@ -10,8 +10,11 @@
 #include "syntax.hpp"
 
 // What differs between the C syntaxes. The element type is the chosen form's
-// directive ("int8_t"); its values are written as the form's range allows,
-// in decimal.
+// directive ("int8_t"), from the syntax's byte and word forms; the values
+// are written in decimal by the one value step of emit_c_table. A notation
+// such as hexadecimal is more data of the same kind: its own forms, of the
+// unsigned types alone (a two's complement in a signed type is diagnosed
+// everywhere), and a prefix and digit count for that step.
 struct c_layout {
   std::string_view includes; // the #include lines, each with its line end
   // After the declarator of every declaration and the definition, such as
