@@ -207,25 +207,34 @@ check() { # BUILD, then the options and the numbers separated by "|"
   name=$1 cc=$2 flags=$3 section=$4 syntax=$5 order=$6 case=$7
   options=${case%%|*} numbers=${case#*|}
   tag="[$name: $options | $numbers]"
+  # The table, its header and the default table's values, made once for
+  # every build of the syntax (sinetab may run under a slow emulator).
+  made=$work/made/$syntax-$case_number
+  if [ ! -d "$made" ]; then
+    mkdir -p "$made"
+    # shellcheck disable=SC2086
+    if ! tool --syntax "$syntax" $options -- $numbers >"$made/table.c" 2>"$work/err" ||
+      ! tool --syntax "$syntax" --header $options -- $numbers >"$made/table.h" 2>>"$work/err"; then
+      fail "$tag: sinetab failed: $(cat "$work/err")"
+      return
+    fi
+    # The same entries from the default syntax.
+    span=$(printf '%s\n' "$options" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
+    span="$span $(printf '%s\n' "$options" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
+    # shellcheck disable=SC2086
+    tool $span -- $numbers >"$work/default.asm"
+    values "$work/default.asm" >"$made/values"
+  fi
   rm -rf "$work/c"
   mkdir "$work/c"
-  # shellcheck disable=SC2086
-  if ! tool --syntax "$syntax" $options -- $numbers >"$work/c/table.c" 2>"$work/err" ||
-    ! tool --syntax "$syntax" --header $options -- $numbers >"$work/c/table.h" 2>>"$work/err"; then
-    fail "$tag: sinetab failed: $(cat "$work/err")"
-    return
-  fi
-  # The same entries from the default syntax.
-  span=$(printf '%s\n' "$options" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
-  span="$span $(printf '%s\n' "$options" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
-  # shellcheck disable=SC2086
-  tool $span -- $numbers >"$work/default.asm"
-  values "$work/default.asm" >"$work/values"
+  cp "$made/table.c" "$made/table.h" "$work/c/"
+  cp "$made/values" "$work/values"
   words=""
   case $options in *--words*) words=1 ;; esac
   type=$(narrowest "$words" <"$work/values")
   label=$(printf '%s\n' "$options" | sed -n 's/.*--label \([^ ]*\).*/\1/p')
   label=${label:-sine}
+  # shellcheck disable=SC2018,SC2019 # a label is ASCII
   length=$(printf '%s' "$label" | tr 'a-z' 'A-Z')_LENGTH
   if ! grep -q "^const $type $label\[$length\]" "$work/c/table.c"; then
     fail "$tag: not declared as $type: $(grep '^const' "$work/c/table.c")"
@@ -326,6 +335,7 @@ refused() { # SYNTAX, then options and numbers that no type holds
 # words, spans, lines of one value and of 64, a label of 64 characters, and
 # comments with what a C compiler might read as more than a comment (a
 # comment's end, a trigraph, a backslash at its end, a line splice, quotes).
+# shellcheck disable=SC2016,SC1003 # the text is meant as it stands
 cases='|
 |127 256 128
 |-56
@@ -352,8 +362,10 @@ IFS=';'
 for build in ${builds#;}; do
   IFS='
 '
+  case_number=0
   for case in $cases; do
     IFS=$old_ifs
+    case_number=$((case_number + 1))
     check "$build" "$case"
   done
 done

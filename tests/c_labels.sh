@@ -99,6 +99,7 @@ __LINE__ __STDC__ __STDC_VERSION__ __DATE__ __INT8_MAX__ __SIZE_TYPE__ __GNUC__ 
 awk 'NR == FNR { shared[$0]; next } $1 == "exact" && !($0 in shared) { print $2 }' \
   "$work/shared" "$work/list" >"$work/refused"
 if grep -q '^exact-prefix _$' "$work/list" && [ "$syntax" = c ]; then
+  # shellcheck disable=SC2086 # one name a word
   printf '%s\n' $held_under_prefix >>"$work/refused"
   # Any name with the prefix is refused, whether a compiler holds it or not.
   for name in _x _sine_2 _X __ __sine _1; do
