@@ -96,7 +96,7 @@ __LINE__ __STDC__ __STDC_VERSION__ __DATE__ __INT8_MAX__ __SIZE_TYPE__ __GNUC__ 
 # standard; here, the ones of its own.
 : >"$work/shared"
 [ "$syntax" = c ] || ${SINETAB_EMULATOR:-} "$lister" c | tr -d '\r' >"$work/shared"
-awk 'NR == FNR { shared[$0]; next } $1 == "exact" && !($0 in shared) { print $2 }' \
+awk 'FILENAME == ARGV[1] { shared[$0]; next } $1 == "exact" && !($0 in shared) { print $2 }' \
   "$work/shared" "$work/list" >"$work/refused"
 if grep -q '^exact-prefix _$' "$work/list" && [ "$syntax" = c ]; then
   # shellcheck disable=SC2086 # one name a word
@@ -129,6 +129,10 @@ while IFS= read -r name; do
     failures=$((failures + 1))
   fi
 done <"$work/refused"
+if [ "$refused" -lt 100 ]; then
+  echo "FAIL: only $refused reserved names tried"
+  failures=$((failures + 1))
+fi
 echo "ok: $refused reserved names fail in some compiler ($asked of them asked of sinetab)"
 
 # Names to try: common ones, near misses of every reserved name, and the
@@ -150,7 +154,7 @@ if [ "$syntax" = avr-c ]; then
   # are the program's to avoid, and left out here.
   printf '#include <avr/pgmspace.h>\n' >"$work/chip.c"
   avr-gcc -mmcu=atmega328p -dM -E "$work/chip.c" | awk '{ print $2 }' >"$work/chip"
-  awk 'NR == FNR { chip[$0]; next } !($0 in chip)' "$work/chip" "$work/candidates" >"$work/kept"
+  awk 'FILENAME == ARGV[1] { chip[$0]; next } !($0 in chip)' "$work/chip" "$work/candidates" >"$work/kept"
   echo "ok: $(($(wc -l <"$work/candidates") - $(wc -l <"$work/kept"))) names the ATmega328P's headers define left out"
   mv "$work/kept" "$work/candidates"
 fi
