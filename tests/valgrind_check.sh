@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Memcheck on the program's three paths: the default table, the largest
-# table, and the usage message. Any error or leak fails (the C++ runtime's
+# Memcheck on the program's paths: the default table, the largest table, the
+# usage message, and a C table and header. Any error or leak fails (the C++ runtime's
 # own pool, still reachable at exit, is not a leak).
 # usage: valgrind_check.sh VALGRIND SINETAB
 set -u
@@ -26,4 +26,6 @@ run() { # expected status, then arguments
 run 0
 run 0 127 32767 128
 run 1 0
+run 0 --syntax c --comment --words 32767 32767 -1
+run 0 --syntax avr-c --header --label wave 127 256 128
 [ "$failures" -eq 0 ]
