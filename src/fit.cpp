@@ -119,6 +119,17 @@ const value_form *choose(const table_params &params, table_span span, const form
   return first_holding(forms, range_of(params, span), words);
 }
 
+// The form that writes the entries of span in hex, or nullptr. Even a syntax
+// that checks nothing in decimal cannot write more residues than the digits
+// tell apart.
+const value_form *hex_form(const table_params &params, table_span span,
+                           const forms_of_a_width &forms, bool words) {
+  const value_form *f = unsigned_form(forms, words);
+  if (span.entries == 0) return f;
+  const forms_of_a_width view = {hex_range(*f, words)};
+  return choose(params, span, view, words) != nullptr ? f : nullptr;
+}
+
 } // namespace
 
 value_range range_of(const table_params &params, table_span span) {
@@ -144,14 +155,13 @@ const value_form *form_for(const table_params &params, table_span span, const sy
   const forms_of_a_width &forms = words ? s.words : s.bytes;
   if (!hex) {
     if (holds(forms[0], EVERY_VALUE) || span.entries == 0) return &forms[0];
-    return choose(params, span, forms, words);
+    const value_form *f = choose(params, span, forms, words);
+    if (f == nullptr && !words && s.bytes_widen) return choose(params, span, s.words, true);
+    return f;
   }
-  // Even a syntax that checks nothing in decimal cannot write more residues
-  // than the digits tell apart.
-  const value_form *f = unsigned_form(forms, words);
-  if (span.entries == 0) return f;
-  const forms_of_a_width view = {hex_range(*f, words)};
-  return choose(params, span, view, words) != nullptr ? f : nullptr;
+  const value_form *f = hex_form(params, span, forms, words);
+  if (f == nullptr && !words && s.bytes_widen) return hex_form(params, span, s.words, true);
+  return f;
 }
 
 const value_form *form_holding(const syntax &s, bool words, value_range r) {
@@ -161,15 +171,20 @@ const value_form *form_holding(const syntax &s, bool words, value_range r) {
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
                     const syntax &s, bool words, bool hex) {
   const value_range r = range_of(params, span);
-  const char *width = words ? "word" : "byte";
+  // A syntax whose bytes widen has tried its words too: words are what fits.
+  const bool widened = !words && s.bytes_widen;
+  words = words || widened;
+  const char *width = widened ? "" : words ? "word " : "byte ";
   const int length = static_cast<int>(s.name.size());
   // An image has no directives: its bytes or words hold the values, or not.
   if (s.image != nullptr)
     std::fprintf(err, "%s: the values run from %d to %d, which the %ss of %.*s do not hold", name,
-                 static_cast<int>(r.low), static_cast<int>(r.high), width, length, s.name.data());
+                 static_cast<int>(r.low), static_cast<int>(r.high), words ? "word" : "byte", length,
+                 s.name.data());
   else
-    std::fprintf(err, "%s: the values run from %d to %d, which no %s directive of %.*s holds", name,
-                 static_cast<int>(r.low), static_cast<int>(r.high), width, length, s.name.data());
+    std::fprintf(err, "%s: the values run from %d to %d, which no %s%.*s of %.*s holds", name,
+                 static_cast<int>(r.low), static_cast<int>(r.high), width,
+                 static_cast<int>(s.form_noun.size()), s.form_noun.data(), length, s.name.data());
   if (r.high - r.low > widest_span(words))
     std::fprintf(err, " (%s keep values at most %d apart)", words ? "words" : "bytes",
                  static_cast<int>(widest_span(words)));

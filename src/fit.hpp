@@ -20,9 +20,11 @@ value_range range_of(const table_params &params, table_span span);
 
 // The form of the syntax, of the width asked for, that writes the entries of
 // span; or nullptr when none holds all their values. Looks at the values only
-// when the first form leaves some out. With hex, the form that writes them
-// in hexadecimal: the first that takes every value of the width unsigned,
-// for values at most a width apart and none above its top.
+// when the first form leaves some out. Where the syntax's bytes widen, a
+// table no byte form holds takes the first word form that holds it. With
+// hex, the form that writes them in hexadecimal: the first that takes every
+// value of the width unsigned, for values at most a width apart and none
+// above its top.
 const value_form *form_for(const table_params &params, table_span span, const syntax &s, bool words,
                            bool hex = false);
 

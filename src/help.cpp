@@ -24,6 +24,7 @@ void write_help(std::FILE *out, const char *name) {
                "  --comment       a first line saying the tool, its version and the call\n"
                "  --output FILE   write the table to FILE, which is replaced only once the\n"
                "                  whole table is written (- is standard output)\n"
+               "  --header        with c or avr-c: the header that declares the table\n"
                "  -h, --help      print this help\n"
                "  -V, --version   print the version\n"
                "  --              end the options: what follows is read as numbers\n"

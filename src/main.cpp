@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "c_table.hpp"
 #include "comment.hpp"
 #include "fit.hpp"
 #include "help.hpp"
@@ -93,6 +94,19 @@ void open_table(const char *name, const command_line &call, output_file &out) {
 
 // A memory image: the values computed once, into the image's bytes, which
 // are checked against the width before anything is opened.
+// A C table, or the header that declares it.
+[[noreturn]] void write_c_call(const char *name, const command_line &call, const value_form &form,
+                               std::string_view heading) {
+  c_table_format format = c_format_of(*call.assembler, call.label, form, call.per_line);
+  format.heading = heading;
+  if (call.hex) format.hex = &call.assembler->hex;
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out,
+          call.header ? emit_c_header(call.span, format, out.stream)
+                      : emit_c_table(call.params, call.span, format, out.stream));
+}
+
 [[noreturn]] void write_image_call(const char *name, const command_line &call, int argc,
                                    const char *const *argv) {
   const syntax &s = *call.assembler;
@@ -145,15 +159,18 @@ int main(int argc, char **argv) {
                    call.hex);
     std::exit(EXIT_USAGE);
   }
+  const comment_line comment = call_comment(*call.assembler, argc, argv);
+  const std::string_view heading = call.comment ? text_of(comment) : std::string_view{};
+  if (call.assembler->c_family != nullptr) write_c_call(name, call, *form, heading);
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
   if (call.hex) format.hex = hex_of(*call.assembler, call.words);
   if (misfit_of(call.params, call.span, format) != line_misfit::none) {
     explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);
     std::exit(EXIT_USAGE);
   }
-  const comment_line comment = call_comment(*call.assembler, argc, argv);
-  if (call.comment) format.heading = text_of(comment);
+  format.heading = heading;
 
+  // Opened only now that the call is known to be good: a bad call creates nothing.
   output_file out;
   open_table(name, call, out);
   written(name, call, out, emit_table(call.params, call.span, format, out.stream));

@@ -39,7 +39,8 @@ enum class option_kind {
   comment,
   hex,
   origin,
-  big_endian
+  big_endian,
+  header
 };
 
 struct known_option {
@@ -58,7 +59,7 @@ constexpr known_option OPTIONS[] = {
     {"version", false, 'V', option_kind::version}, {"start", true, '\0', option_kind::start},
     {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
     {"hex", false, '\0', option_kind::hex},       {"origin", true, '\0', option_kind::origin},
-    {"big-endian", false, '\0', option_kind::big_endian},
+    {"big-endian", false, '\0', option_kind::big_endian}, {"header", false, '\0', option_kind::header},
 };
 // clang-format on
 
@@ -174,6 +175,19 @@ void check_comment(command_line &c) {
     refuse(c, "--comment: %.*s has no comments", static_cast<int>(s.name.size()), s.name.data());
 }
 
+// --header is for the C syntaxes, and a C array holds at least one entry
+// (ISO C has no array of none).
+void check_c(command_line &c) {
+  const syntax &s = *c.assembler;
+  if (c.what != request::table) return;
+  if (c.header && s.c_family == nullptr)
+    refuse(c, "--header: %.*s writes no header; only the C syntaxes do",
+           static_cast<int>(s.name.size()), s.name.data());
+  else if (s.c_family != nullptr && c.span.entries == 0)
+    refuse(c, "%.*s: a count of %d gives no entry, and a C array needs one",
+           static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
+}
+
 void refuse_syntax(command_line &c, const char *value) {
   char names[128] = "";
   std::size_t used = 0;
@@ -263,6 +277,9 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::big_endian:
     c.big_endian = true;
+    break;
+  case option_kind::header:
+    c.header = true;
     break;
   }
 }
@@ -455,7 +472,8 @@ command_line read_command_line(int argc, const char *const *argv) {
                  false,
                  0,
                  false,
-                 0};
+                 0,
+                 false};
   int k = 1;
   bool ended = false;
   const bool options = argc > 1 && (is_option(argv[1]) || is_end_of_options(argv[1]));
@@ -486,5 +504,6 @@ command_line read_command_line(int argc, const char *const *argv) {
   check_span(c, c.span.entries != 0); // --entries 0 is refused as it is read
   check_comment(c);
   check_image(c);
+  check_c(c);
   return c;
 }

@@ -37,6 +37,7 @@ struct command_line {
   std::uint32_t origin; // --origin: the address of an image's first byte
   bool big_endian;      // --big-endian: an image's words high byte first
   unsigned given;       // a bit for each option given, by its place in the options' table
+  bool header;          // --header: the C header that declares the table, not the table
 };
 
 command_line read_command_line(int argc, const char *const *argv);

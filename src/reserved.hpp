@@ -15,3 +15,5 @@ extern const reserved_names NASM_RESERVED;
 extern const reserved_names AVRA_RESERVED;
 extern const reserved_names GAS_RESERVED;
 extern const reserved_names SDAS_RESERVED;
+extern const reserved_names C_RESERVED;
+extern const reserved_names AVR_C_RESERVED;

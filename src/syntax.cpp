@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "c_table.hpp"
 #include "reserved.hpp"
 
 namespace {
@@ -217,6 +218,47 @@ constexpr syntax SYNTAXES[] = {
      ANY_LINE,
      &SDAS_RESERVED,
      {"0x", "", false}},
+    // The C family: the narrowest of the exact-width types that holds the
+    // values. Decimal: where int is 16 bits (avr, sdcc) -0x8000 is diagnosed
+    // while -32768 is not, and a two's complement in hex (0xFF in an int8_t)
+    // is diagnosed everywhere; a table in hex would take the unsigned types.
+    {"c",
+     "C and C++ compilers (C89 on, C++98 on)",
+     "",
+     "/* ",
+     " */",
+     false,
+     false,
+     label_dots::nowhere,
+     {plain("int8_t", -128, 127), plain("uint8_t", 0, 255)},
+     {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
+     ANY_LINE,
+     &C_RESERVED,
+     {"0x", "", false},
+     {},
+     nullptr,
+     "type",
+     &PLAIN_C,
+     true},
+    // The same for avr-gcc, the table in flash rather than in RAM.
+    {"avr-c",
+     "avr-gcc and avr-libc, the table in flash",
+     "",
+     "/* ",
+     " */",
+     false,
+     false,
+     label_dots::nowhere,
+     {plain("int8_t", -128, 127), plain("uint8_t", 0, 255)},
+     {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
+     ANY_LINE,
+     &AVR_C_RESERVED,
+     {"0x", "", false},
+     {},
+     nullptr,
+     "type",
+     &AVR_FLASH_C,
+     true},
     // Memory images. $readmemh reads Verilog comments; a MIF a "--" line, a
     // COE file a ';' line.
     image_syntax("binary", "raw bytes (EPROM, incbin)", "", "", BINARY),

@@ -85,9 +85,14 @@ struct image_format {
   bool origin;     // placed at an address (--origin), within a 32-bit address space
   bool byte_order; // words stored as two bytes, in an order --big-endian chooses
 };
+// How a syntax of the C family writes its translation unit (c_table.hpp).
+struct c_layout;
 
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
-// value of a table writes it. An absent form has an empty directive.
+// value of a table writes it. An absent form has an empty directive. New
+// fields go at the end, so that no record needs them unless it sets them:
+// the padding a last flag brings is the price.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct syntax {
   std::string_view name;
   std::string_view assembler; // who reads it, as --help lists it
@@ -110,6 +115,13 @@ struct syntax {
   // (MIF reads '%' as the start of a comment of many lines, even inside "--").
   std::string_view comment_unsafe{};
   const image_format *image = nullptr; // a memory image: no label, no lines of directives
+  // What a form is to the syntax's reader, as messages name it.
+  std::string_view form_noun = "directive";
+  // The C family: a compiler's translation unit (and a header) rather than
+  // assembler lines; nullptr for an assembler.
+  const c_layout *c_family = nullptr;
+  // A table that no byte form holds takes the word forms, without --words.
+  bool bytes_widen = false;
 };
 
 // The syntax called name, or nullptr.

@@ -57,8 +57,8 @@ expect() {
 syntaxes=("$@")
 starting_a=()
 for s in "${syntaxes[@]}"; do [[ $s == a* ]] && starting_a+=("$s"); done
-options=(--syntax --label --words --hex --per-line --start --entries --comment --output --help --version
-  --origin --big-endian)
+options=(--syntax --label --words --hex --per-line --start --entries --comment --output --header
+  --help --version --origin --big-endian)
 
 expect --syntax '' '=>' "${syntaxes[@]}"
 expect --syntax = '=>' "${syntaxes[@]}"

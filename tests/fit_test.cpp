@@ -51,6 +51,9 @@ void expect_choice(const table_params &params, table_span span) {
   for (const syntax &s : all_syntaxes()) {
     for (const bool words : {false, true}) {
       const value_form *expected = first_that_holds(words ? s.words : s.bytes, r, words);
+      // A syntax whose bytes widen takes a word form where no byte form holds.
+      if (expected == nullptr && !words && s.bytes_widen)
+        expected = first_that_holds(s.words, r, true);
       EXPECT_EQ(form_for(params, span, s, words), expected)
           << std::string(s.name) << (words ? " words " : " bytes ") << params.maxsine << " "
           << params.count << " " << params.offset << " from " << span.first << ", " << span.entries

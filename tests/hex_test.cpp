@@ -86,6 +86,8 @@ long read_hex(const std::string &text, const hex_notation &h, int digits) {
 // entries; each line opens with the form's directive.
 void expect_hex_table(const syntax &s, const table_params &params, table_span span, bool words,
                       int per_line) {
+  // A syntax whose bytes widen (C) takes its words where no byte form holds.
+  if (!words && s.bytes_widen && expected_form(s, params, span, false) == nullptr) words = true;
   const value_form *form = form_for(params, span, s, words, true);
   ASSERT_EQ(form, expected_form(s, params, span, words));
   if (form == nullptr) return;

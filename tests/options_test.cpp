@@ -55,6 +55,8 @@ const listed_syntax SYNTAXES[] = {
     {"avra", "avra (AVR)"},
     {"gas", "GNU as (any target)"},
     {"sdas", "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)"},
+    {"c", "C and C++ compilers (C89 on, C++98 on)"},
+    {"avr-c", "avr-gcc and avr-libc, the table in flash"},
     {"binary", "raw bytes (EPROM, incbin)"},
     {"ihex", "Intel HEX"},
     {"srec", "Motorola S-record"},
@@ -664,6 +666,7 @@ std::string help_text(const std::string &name) {
                      "  --comment       a first line saying the tool, its version and the call\n"
                      "  --output FILE   write the table to FILE, which is replaced only once the\n"
                      "                  whole table is written (- is standard output)\n"
+                     "  --header        with c or avr-c: the header that declares the table\n"
                      "  -h, --help      print this help\n"
                      "  -V, --version   print the version\n"
                      "  --              end the options: what follows is read as numbers\n"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Memcheck on the program's paths: the default table, the largest table,
-# the usage message, and the largest memory images, raw and as records. Any error or leak fails (the C++ runtime's
+# Memcheck on the program's paths: the default table, the largest table, the
+# usage message, the largest memory images, raw and as records, and a C
+# table and header. Any error or leak fails (the C++ runtime's
 # own pool, still reachable at exit, is not a leak).
 # usage: valgrind_check.sh VALGRIND SINETAB
 set -u
@@ -29,4 +30,6 @@ run 1 0
 run 0 --syntax binary --words --entries 65534 32767 32767
 run 0 --syntax ihex --words --origin 0xFFFE0000 --entries 65534 32767 32767
 run 1 --syntax mif 200 256 100
+run 0 --syntax c --comment --words 32767 32767 -1
+run 0 --syntax avr-c --header --label wave 127 256 128
 [ "$failures" -eq 0 ]

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "c_table.hpp"
 #include "comment.hpp"
 #include "fit.hpp"
 #include "image.hpp"
@@ -193,6 +194,86 @@ void check_table(long entries, const table_format &format, const std::string &ou
   if (checked && high - low > widest) fail("values too far apart for the width", out.substr(0, 32));
 }
 
+std::string upper(std::string_view text) {
+  std::string u(text);
+  std::transform(u.begin(), u.end(), u.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  return u;
+}
+
+// A C table: the length defined as the entries written, the definition of
+// the form's type, per_line values a line each followed by a comma, the
+// values within the type, and the type the narrowest that holds them.
+void check_c_table(long entries, const c_table_format &format, bool words, const std::string &out) {
+  const std::string label(format.label), type(format.form.directive);
+  const std::string length = upper(format.label) + "_LENGTH";
+  if (out.find("#define " + length + " " + std::to_string(entries) + "\n") == std::string::npos)
+    fail("the length", length);
+  const std::string opening = "\nconst " + type + " " + label + "[" + length + "]" +
+                              std::string(format.layout->placement) + " = {\n";
+  std::size_t at = out.find(opening);
+  if (at == std::string::npos) fail("the definition", opening);
+  at += opening.size();
+  long values = 0, low = 65535, high = -65536;
+  while (out.compare(at, 3, "};\n") != 0) {
+    const std::size_t end = out.find('\n', at);
+    if (out[at] != '\t' || end == std::string::npos) fail("a line of values", out.substr(at, 16));
+    const std::string body = out.substr(at + 1, end - at - 1);
+    long on_line = 0;
+    for (std::size_t start = 0; start < body.size(); ++on_line) {
+      const std::size_t comma = body.find(',', start);
+      if (comma == std::string::npos) fail("a value without its comma", body);
+      const std::string value = body.substr(start, comma - start);
+      // In hex: 0x and the type's digits, upper case; no sign, so no "-0".
+      const std::size_t digits = type == "uint16_t" ? 4 : 2;
+      if (format.hex != nullptr
+              ? value.size() != 2 + digits || value.compare(0, 2, "0x") != 0 ||
+                    value.find_first_not_of("0123456789ABCDEF", 2) != std::string::npos
+              : !is_value(value) || value == "-0")
+        fail("value", value);
+      const long v = std::strtol(value.c_str() + (format.hex != nullptr ? 2 : 0), nullptr,
+                                 format.hex != nullptr ? 16 : 10);
+      if (v < format.form.low || v > format.form.high)
+        fail("a value the type does not hold", value);
+      low = std::min(low, v);
+      high = std::max(high, v);
+      start = comma + 1;
+      if (start < body.size() && body[start++] != ' ') fail("values apart", body);
+    }
+    if (on_line != std::min<long>(format.per_line, entries - values))
+      fail("values on a line", body);
+    values += on_line;
+    at = end + 1;
+  }
+  if (at + 3 != out.size()) fail("text after the table", out.substr(at));
+  if (values != entries) fail("entry count", std::to_string(values));
+  // In hex an unsigned type: the residues of the bytes, or of words.
+  if (format.hex != nullptr) {
+    if (type != "uint8_t" && type != "uint16_t") fail("a signed type in hex", type);
+    return;
+  }
+  // The first of int8_t, uint8_t, int16_t, uint16_t that holds them; 16 bits with words.
+  std::string narrowest = "uint16_t";
+  if (low >= -32768 && high <= 32767) narrowest = "int16_t";
+  if (!words && low >= 0 && high <= 255) narrowest = "uint8_t";
+  if (!words && low >= -128 && high <= 127) narrowest = "int8_t";
+  if (type != narrowest) fail("not the narrowest type", type);
+}
+
+// The header: an include guard around the declaration the table makes.
+void check_c_header(const c_table_format &format, const std::string &out) {
+  const std::string guard = "SINETAB_" + upper(format.label) + "_H";
+  if (out.rfind("#ifndef " + guard + "\n#define " + guard + "\n", 0) != 0)
+    fail("the include guard", out.substr(0, 32));
+  const std::string declaration = "\nextern const " + std::string(format.form.directive) + " " +
+                                  std::string(format.label) + "[" + upper(format.label) +
+                                  "_LENGTH]" + std::string(format.layout->placement) + ";\n";
+  if (out.find(declaration) == std::string::npos) fail("the declaration", declaration);
+  if (out.size() < 8 || out.compare(out.size() - 8, 8, "\n#endif\n") != 0)
+    fail("the guard's end", "");
+}
+
 // Room for the largest table: 32767 entries one a line, each inside an operator.
 char output[1 << 20];
 
@@ -281,7 +362,7 @@ std::vector<unsigned> record_bytes(const std::string &line, std::size_t at, cons
 std::vector<std::uint8_t> read_ihex(const std::string &text, std::uint32_t origin) {
   std::vector<std::uint8_t> bytes;
   const std::vector<std::string> lines = image_lines(text, "ihex");
-  std::uint64_t upper = 0;
+  std::uint64_t base = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string &line = lines[k];
     if (line.empty() || line[0] != ':') fail("ihex: a record without ':'", line);
@@ -290,9 +371,9 @@ std::vector<std::uint8_t> read_ihex(const std::string &text, std::uint32_t origi
     if (b.size() < 5 || b[0] + 5 != b.size() || sum % 256 != 0)
       fail("ihex: count or checksum", line);
     const unsigned type = b[3];
-    const std::uint64_t address = upper + (b[1] << 8 | b[2]);
+    const std::uint64_t address = base + (b[1] << 8 | b[2]);
     if (type == 4 && b[0] == 2) {
-      upper = std::uint64_t{b[4] << 8 | b[5]} << 16;
+      base = std::uint64_t{b[4] << 8 | b[5]} << 16;
     } else if (type == 0) {
       if (address != origin + bytes.size() || b[0] == 0 || b[0] > 16)
         fail("ihex: a data record out of place", line);
@@ -549,9 +630,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (form == nullptr) return 0; // refused: nothing is written
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
   if (call.hex) format.hex = hex_of(*call.assembler, call.words);
-  if (misfit_of(call.params, span, format) != line_misfit::none) return 0; // refused too
   const comment_line comment = call_comment(*call.assembler, argc, argv.data());
   if (call.comment) format.heading = text_of(comment);
+  if (call.assembler->c_family != nullptr) {
+    c_table_format c_format = c_format_of(*call.assembler, call.label, *form, call.per_line);
+    c_format.heading = format.heading;
+    if (call.hex) c_format.hex = &call.assembler->hex;
+    if (span.entries == 0) fail("a C table of no entries", "");
+    std::FILE *sink = fmemopen(output, sizeof output, "w");
+    if (sink == nullptr) fail("fmemopen", "");
+    std::setvbuf(sink, nullptr, _IONBF, 0);
+    const bool done = call.header ? emit_c_header(span, c_format, sink)
+                                  : emit_c_table(call.params, span, c_format, sink);
+    if (!done) fail("write", "");
+    const long length = std::ftell(sink);
+    std::fclose(sink);
+    const std::string out(output, static_cast<std::size_t>(length));
+    const std::size_t body = call.comment ? check_heading(*call.assembler, out) : 0;
+    if (call.header)
+      check_c_header(c_format, out.substr(body));
+    else
+      check_c_table(span.entries, c_format, call.words, out.substr(body));
+    return 0;
+  }
+  if (misfit_of(call.params, span, format) != line_misfit::none) return 0; // refused too
   const std::string out = written(call.params, span, format);
   const std::size_t body = call.comment ? check_heading(*call.assembler, out) : 0;
   check_table(span.entries, format, out.substr(body), decimal);

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "c_table.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "entries.hpp"
+#include "render.hpp"
+#include "table.hpp"
+
+// Every compiler tried has <stdint.h>, even under C89 with -pedantic and
+// C++98. A comment is a C comment: C89 has no "//".
+extern const c_layout PLAIN_C{"#include <stdint.h>\n", "", "", ""};
+// avr-gcc puts a plain const table in RAM (.data); PROGMEM puts it in flash
+// (.progmem.data), where a program reads it through avr-libc's macros.
+extern const c_layout AVR_FLASH_C{"#include <stdint.h>\n#include <avr/pgmspace.h>\n", " PROGMEM",
+                                  "pgm_read_byte", "pgm_read_word"};
+
+namespace {
+
+constexpr std::size_t BUFFER_SIZE = 16384;
+
+// The text built so far, written out whenever a line might not fit.
+struct sink {
+  char text[BUFFER_SIZE];
+  char *end;
+  std::FILE *out;
+};
+
+bool flush(sink &s) {
+  const auto length = static_cast<std::size_t>(s.end - s.text);
+  s.end = s.text;
+  return std::fwrite(s.text, 1, length, s.out) == length;
+}
+
+// Makes room for size more characters; false when a write fails.
+bool room(sink &s, std::size_t size) {
+  return static_cast<std::size_t>(s.text + BUFFER_SIZE - s.end) >= size || flush(s);
+}
+
+void put(sink &s, std::string_view text) {
+  s.end = std::copy(text.begin(), text.end(), s.end);
+}
+
+void put_upper(sink &s, std::string_view text) {
+  for (const char c : text)
+    *s.end++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void put_number(sink &s, int n) {
+  s.end = render_printed(s.end, {n < 0, static_cast<std::uint32_t>(n < 0 ? -n : n)});
+}
+
+// The length's name: the label in capitals, then _LENGTH (SINE_LENGTH).
+void put_length_name(sink &s, const c_table_format &f) {
+  put_upper(s, f.label);
+  put(s, "_LENGTH");
+}
+
+// "const int8_t sine[SINE_LENGTH] PROGMEM": the table's declarator, as the
+// declaration and the definition both spell it.
+void put_declarator(sink &s, const c_table_format &f) {
+  put(s, "const ");
+  put(s, f.form.directive);
+  put(s, " ");
+  put(s, f.label);
+  put(s, "[");
+  put_length_name(s, f);
+  put(s, "]");
+  put(s, f.layout->placement);
+}
+
+// What the table and the header share: the comment lines, the includes, the
+// length and the declaration. The declaration has C linkage in C++ too, so
+// that a table compiled as either links with a program of either; and in C++
+// it gives the definition external linkage, which a namespace-scope const
+// would not have without it. Needs no more than the preamble's room.
+void put_preamble(sink &s, table_span span, const c_table_format &f) {
+  const std::string_view reader = f.words ? f.layout->read_words : f.layout->read_bytes;
+  if (!reader.empty()) {
+    put(s, "/* In flash: read entry i as (");
+    put(s, f.form.directive);
+    put(s, ")");
+    put(s, reader);
+    put(s, "(&");
+    put(s, f.label);
+    put(s, "[i]). */\n");
+  }
+  put(s, f.layout->includes);
+  put(s, "\n#define ");
+  put_length_name(s, f);
+  put(s, " ");
+  put_number(s, span.entries);
+  put(s, "\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\nextern ");
+  put_declarator(s, f);
+  put(s, ";\n#ifdef __cplusplus\n}\n#endif\n");
+}
+
+// Room for the heading and the preamble: the label appears at most six
+// times, the other text is far below the rest.
+constexpr std::size_t PREAMBLE_MAX = 1024 + 6 * LABEL_MAX;
+static_assert(PREAMBLE_MAX + 256 < BUFFER_SIZE);
+
+// "SINETAB_SINE_H": the include guard, named after the tool so that it
+// meets no guard of the program's own headers.
+void put_guard(sink &s, const c_table_format &f) {
+  put(s, "SINETAB_");
+  put_upper(s, f.label);
+  put(s, "_H");
+}
+
+// A value in hex: the notation's prefix, two or four upper-case digits of
+// its two's complement, the suffix.
+char *put_hex(char *out, printed_value v, const hex_notation &h, bool words) {
+  constexpr char DIGITS[] = "0123456789ABCDEF";
+  const std::uint32_t u = (v.negative ? 0U - v.magnitude : v.magnitude) & (words ? 0xFFFFU : 0xFFU);
+  out = std::copy(h.prefix.begin(), h.prefix.end(), out);
+  for (int shift = words ? 12 : 4; shift >= 0; shift -= 4)
+    *out++ = DIGITS[(u >> shift) & 15U];
+  return std::copy(h.suffix.begin(), h.suffix.end(), out);
+}
+
+} // namespace
+
+c_table_format c_format_of(const syntax &s, std::string_view label, const value_form &form,
+                           int per_line) {
+  const bool words = form.low < -128 || form.high > 255;
+  return {label, s.c_family, form, words, per_line};
+}
+
+bool emit_c_table(const table_params &params, table_span span, const c_table_format &format,
+                  std::FILE *out) {
+  sink s{{}, nullptr, out};
+  s.end = s.text;
+  put(s, format.heading);
+  put_preamble(s, span, format);
+  put(s, "\n");
+  put_declarator(s, format);
+  put(s, " = {\n");
+  // Each value is followed by a comma, the last too: C89 and C++98 take one
+  // before the closing brace.
+  printed_value block[ENTRY_BLOCK];
+  const std::size_t line_max = 2 + static_cast<std::size_t>(format.per_line) * (RENDERED_MAX + 2);
+  int column = 0;
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
+    printed_entries(params, first, n, block);
+    for (int k = 0; k < n; ++k) {
+      if (column == 0 && !room(s, line_max)) return false;
+      *s.end++ = column == 0 ? '\t' : ' ';
+      // "-0" is 0 to a compiler too, but a C reader would wonder at it.
+      const printed_value v = block[k].magnitude == 0 ? printed_value{false, 0} : block[k];
+      s.end = format.hex != nullptr ? put_hex(s.end, v, *format.hex, format.words)
+                                    : render_printed(s.end, v);
+      *s.end++ = ',';
+      if (++column == format.per_line) {
+        *s.end++ = '\n';
+        column = 0;
+      }
+    }
+  }
+  if (!room(s, 4)) return false;
+  if (column != 0) *s.end++ = '\n';
+  put(s, "};\n");
+  return flush(s);
+}
+
+bool emit_c_header(table_span span, const c_table_format &format, std::FILE *out) {
+  sink s{{}, nullptr, out};
+  s.end = s.text;
+  put(s, format.heading);
+  put(s, "#ifndef ");
+  put_guard(s, format);
+  put(s, "\n#define ");
+  put_guard(s, format);
+  put(s, "\n\n");
+  put_preamble(s, span, format);
+  put(s, "\n#endif\n");
+  return flush(s);
+}

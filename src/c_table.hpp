@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The C family: a table as a translation unit that C and C++ compilers take
+// as it stands, and the header that declares it.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "params.hpp"
+#include "syntax.hpp"
+
+// What differs between the C syntaxes. The element type is the chosen form's
+// directive ("int8_t"), from the syntax's byte and word forms; the values
+// are written in decimal by the one value step of emit_c_table. A notation
+// such as hexadecimal is more data of the same kind: its own forms, of the
+// unsigned types alone (a two's complement in a signed type is diagnosed
+// everywhere), and a prefix and digit count for that step.
+struct c_layout {
+  std::string_view includes; // the #include lines, each with its line end
+  // After the declarator of every declaration and the definition, such as
+  // " PROGMEM", or empty.
+  std::string_view placement;
+  // Where the table is not read as memory: the macros that read an entry of
+  // bytes and of words (named in a comment), or empty.
+  std::string_view read_bytes;
+  std::string_view read_words;
+};
+
+extern const c_layout PLAIN_C;
+extern const c_layout AVR_FLASH_C;
+
+// How a C table is spelled.
+struct c_table_format {
+  std::string_view label; // a C identifier, at most LABEL_MAX characters
+  const c_layout *layout;
+  value_form form;            // the element type and what it holds
+  bool words;                 // the type is 16 bits wide
+  int per_line;               // 1 to PER_LINE_MAX
+  std::string_view heading{}; // a first line, its end included (--comment), or none
+  // --hex: the notation of every value, two's complement in the type's
+  // digits (the type is then an unsigned one); nullptr for decimal.
+  const hex_notation *hex = nullptr;
+};
+
+// The format of a C syntax, with its label and the form chosen for the
+// values, a byte or a word one.
+c_table_format c_format_of(const syntax &s, std::string_view label, const value_form &form,
+                           int per_line);
+
+// Writes the translation unit of the entries of span (at least one) to out.
+// Returns false as soon as a write fails, with errno set by it.
+bool emit_c_table(const table_params &params, table_span span, const c_table_format &format,
+                  std::FILE *out);
+
+// Writes the header that declares the same table: its length and
+// declaration, under an include guard. Returns false as emit_c_table does.
+bool emit_c_header(table_span span, const c_table_format &format, std::FILE *out);

@@ -1,0 +1,428 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Compiles tables written with --syntax c (and avr-c) by real C and C++
+# compilers, each standard they are promised for, and checks that:
+# - the compiler says nothing, warnings made errors and the strictest on;
+# - the table's element type is the narrowest of int8_t, uint8_t, int16_t,
+#   uint16_t that holds the values (16 bits with --words);
+# - the object file holds the values of the default table, in order, in the
+#   target's byte order, and nothing else in the table's section;
+# - the header of the same call declares that table: a program that includes
+#   it and uses the table and its length compiles quietly too, and links with
+#   the table's object (on the host it runs and prints the values and the
+#   length; elsewhere the length is checked as the program compiles).
+# usage: c_compilers.sh SINETAB TARGET   (SINETAB_EMULATOR may prefix SINETAB)
+# TARGET: host (gcc, clang, g++, clang++), sdcc (mcs51, z80, stm8, hc08), avr
+# (avr-gcc and avr-g++ for the ATmega328P, c and avr-c) or arm
+# (arm-none-eabi-gcc and -g++ for the Cortex-M3, little- and big-endian).
+# Exits 77, counted as skipped, when a compiler is missing, unless CI is set.
+set -eu
+set -f # the cases' numbers hold '*'
+sinetab=$1 target=$2
+strict="-Wall -Wextra -pedantic -Werror -Wconversion -Wsign-conversion"
+
+# Each build: a name, the compiler, its flags, the table's section in the
+# object, the syntax, and the byte order (elf: as the object's header says).
+case $target in
+host)
+  needs="gcc clang g++ clang++ objcopy"
+  builds=""
+  for cc in gcc clang; do
+    for std in c89 c99 c11 c17 c2x; do
+      builds="$builds;$cc-$std|$cc|-std=$std $strict|.rodata|c|elf"
+    done
+  done
+  for cc in g++ clang++; do
+    for std in c++98 c++11 c++17 c++20; do
+      builds="$builds;$cc-$std|$cc -x c++|-std=$std $strict|.rodata|c|elf"
+    done
+  done
+  ;;
+sdcc)
+  needs="sdcc sdld sdldz80 sdldstm8 sdld6808 objcopy"
+  builds=""
+  for port in mcs51 z80 stm8 hc08; do
+    case $port in
+    mcs51 | z80) order=little ;;
+    *) order=big ;; # the STM8 and the 6808 store words high byte first
+    esac
+    for std in c89 c99 c11; do
+      builds="$builds;sdcc-$port-$std|sdcc|-m$port --std-$std --Werror|code|c|$order"
+    done
+  done
+  ;;
+avr)
+  needs="avr-gcc avr-g++ avr-objcopy avr-nm"
+  builds=""
+  # avr-gcc 5 knows no later standard.
+  for std in c89 c99 c11; do
+    builds="$builds;avr-gcc-$std|avr-gcc|-mmcu=atmega328p -std=$std $strict|.rodata|c|little"
+    builds="$builds;avr-gcc-$std-flash|avr-gcc|-mmcu=atmega328p -std=$std $strict|.progmem.data|avr-c|little"
+  done
+  for std in c++98 c++11 c++14; do
+    builds="$builds;avr-g++-$std-flash|avr-g++ -x c++|-mmcu=atmega328p -std=$std $strict|.progmem.data|avr-c|little"
+  done
+  ;;
+arm)
+  needs="arm-none-eabi-gcc arm-none-eabi-g++ arm-none-eabi-objcopy"
+  builds=""
+  for endian in little big; do
+    for std in c89 c99 c11 c17 c2x; do
+      builds="$builds;arm-$endian-$std|arm-none-eabi-gcc|-mcpu=cortex-m3 -mthumb -m$endian-endian -std=$std $strict|.rodata|c|elf"
+    done
+    for std in c++98 c++17; do
+      builds="$builds;arm-g++-$endian-$std|arm-none-eabi-g++ -x c++|-mcpu=cortex-m3 -mthumb -m$endian-endian -std=$std $strict|.rodata|c|elf"
+    done
+  done
+  ;;
+*)
+  echo "unknown target $target"
+  exit 2
+  ;;
+esac
+
+for program in $needs; do
+  if ! command -v "$program" >/dev/null 2>&1; then
+    echo "$program not found"
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+  fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+tool() {
+  # shellcheck disable=SC2086
+  ${SINETAB_EMULATOR:-} "$sinetab" "$@"
+}
+
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+# The values of a default table, one a line, "-0" as 0.
+values() {
+  sed -e 's/^[^[:space:]]*//' -e 's/^[[:space:]]*[^[:space:]]*[[:space:]]*//' "$1" | tr ',' '\n' |
+    sed -n 's/^[^-0-9]*\(-\{0,1\}[0-9][0-9]*\).*/\1/p' | sed 's/^-0$/0/'
+}
+
+# The narrowest type holding the values on standard input; 16 bits at least
+# with WORDS set.
+narrowest() { # WORDS
+  awk -v words="$1" 'NR == 1 { low = $1; high = $1 }
+    { if ($1 < low) low = $1; if ($1 > high) high = $1 }
+    END { if (!words && low >= -128 && high <= 127) print "int8_t"
+      else if (!words && low >= 0 && high <= 255) print "uint8_t"
+      else if (low >= -32768 && high <= 32767) print "int16_t"
+      else if (low >= 0 && high <= 65535) print "uint16_t"
+      else print "none" }'
+}
+
+# The unsigned type whose residues hold the values on standard input.
+hex_type() { # WORDS
+  awk -v words="$1" 'NR == 1 { low = $1; high = $1 }
+    { if ($1 < low) low = $1; if ($1 > high) high = $1 }
+    END { if (!words && high - low <= 255 && high <= 255) print "uint8_t"
+      else if (high - low <= 65535 && high <= 65535) print "uint16_t"
+      else print "none" }'
+}
+
+# The bytes of the values on standard input, one a line, in ORDER.
+as_bytes() { # WIDTH ORDER
+  awk -v width="$1" -v order="$2" '
+    { m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m
+      if (width == 1) print v
+      else if (order == "big") { print int(v / 256); print v % 256 }
+      else { print v % 256; print int(v / 256) } }'
+}
+
+bytes_of() { # FILE
+  od -An -v -tu1 "$1" | tr -s ' ' '\n' | sed '/^$/d'
+}
+
+# The byte order an ELF object says it has (EI_DATA: 1 little, 2 big).
+elf_order() { # OBJECT
+  case $(od -An -j5 -N1 -tu1 "$1" | tr -d ' ') in
+  1) echo little ;;
+  2) echo big ;;
+  *) echo unknown ;;
+  esac
+}
+
+# The table's bytes from an SDCC object: linked alone, its code-space areas
+# (where SDCC puts a const table) are the image.
+sdcc_bytes() { # DIR PORT LOG
+  case $2 in
+  mcs51) linker=sdld ;;
+  hc08) linker=sdld6808 ;;
+  *) linker=sdld$2 ;;
+  esac
+  (cd "$1" && "$linker" -n -i alone.ihx table.rel && objcopy -I ihex -O binary alone.ihx out.bin) \
+    >>"$3" 2>&1
+}
+
+# The area SDCC gives the table, from its assembler listing.
+sdcc_area() { # ASM LABEL
+  awk -v label="_$2:" '$1 == ".area" { area = $2 } $1 == label { print area; exit }' "$1"
+}
+
+# A program using the table through its header: on the host it prints the
+# number of elements, the length and every value; elsewhere it checks the
+# length as it compiles and reads every entry (through pgm_read_* from flash).
+write_user() { # FILE LABEL LENGTH TYPE SYNTAX HOSTED
+  {
+    [ "$6" = yes ] && echo '#include <stdio.h>'
+    echo '#include "table.h"'
+    echo "typedef char length_checked[sizeof $2 / sizeof $2[0] == $3 ? 1 : -1];"
+    if [ "$6" = yes ]; then
+      cat <<EOF
+int main(void) {
+  unsigned long i;
+  printf("%lu %lu\\n", (unsigned long)(sizeof $2 / sizeof $2[0]), (unsigned long)$3);
+  for (i = 0; i < $3; ++i)
+    printf("%ld\\n", (long)$2[i]);
+  return 0;
+}
+EOF
+    else
+      entry="$2[i]"
+      if [ "$5" = avr-c ]; then
+        case $4 in
+        *8_t) entry="pgm_read_byte(&$2[i])" ;;
+        *) entry="pgm_read_word(&$2[i])" ;;
+        esac
+      fi
+      cat <<EOF
+volatile long sum;
+int main(void) {
+  unsigned int i;
+  for (i = 0; i < $3; ++i)
+    sum += ($4)$entry;
+  return 0;
+}
+EOF
+    fi
+  } >"$1"
+}
+
+check() { # BUILD, then the options and the numbers separated by "|"
+  old_ifs=$IFS
+  IFS='|'
+  # shellcheck disable=SC2086
+  set -- $1 "$2"
+  IFS=$old_ifs
+  name=$1 cc=$2 flags=$3 section=$4 syntax=$5 order=$6 case=$7
+  options=${case%%|*} numbers=${case#*|}
+  tag="[$name: $options | $numbers]"
+  # The table, its header and the default table's values, made once for
+  # every build of the syntax (sinetab may run under a slow emulator).
+  made=$work/made/$syntax-$case_number
+  if [ ! -d "$made" ]; then
+    mkdir -p "$made"
+    # shellcheck disable=SC2086
+    if ! tool --syntax "$syntax" $options -- $numbers >"$made/table.c" 2>"$work/err" ||
+      ! tool --syntax "$syntax" --header $options -- $numbers >"$made/table.h" 2>>"$work/err"; then
+      fail "$tag: sinetab failed: $(cat "$work/err")"
+      return
+    fi
+    # The same entries from the default syntax.
+    span=$(printf '%s\n' "$options" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
+    span="$span $(printf '%s\n' "$options" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
+    # shellcheck disable=SC2086
+    tool $span -- $numbers >"$work/default.asm"
+    values "$work/default.asm" >"$made/values"
+  fi
+  rm -rf "$work/c"
+  mkdir "$work/c"
+  cp "$made/table.c" "$made/table.h" "$work/c/"
+  cp "$made/values" "$work/values"
+  words=""
+  case $options in *--words*) words=1 ;; esac
+  type=$(narrowest "$words" <"$work/values")
+  case $options in
+  *--hex*)
+    # In hex, the unsigned type of the residues: bytes for values at most 255
+    # apart and none above 255, else words; the program then reads residues.
+    type=$(hex_type "$words" <"$work/values")
+    modulus=256
+    [ "$type" = uint8_t ] || modulus=65536
+    awk -v m=$modulus '{ v = $1 % m; if (v < 0) v += m; print v }' "$made/values" >"$work/values" ;;
+  esac
+  label=$(printf '%s\n' "$options" | sed -n 's/.*--label \([^ ]*\).*/\1/p')
+  label=${label:-sine}
+  # shellcheck disable=SC2018,SC2019 # a label is ASCII
+  length=$(printf '%s' "$label" | tr 'a-z' 'A-Z')_LENGTH
+  if ! grep -q "^const $type $label\[$length\]" "$work/c/table.c"; then
+    fail "$tag: not declared as $type: $(grep '^const' "$work/c/table.c")"
+    return
+  fi
+  case $type in *8_t) width=1 ;; *) width=2 ;; esac
+
+  hosted=no
+  [ "$target" = host ] && hosted=yes
+  write_user "$work/c/user.c" "$label" "$length" "$type" "$syntax" "$hosted"
+  : >"$work/log"
+  # shellcheck disable=SC2086
+  case $target in
+  sdcc)
+    (cd "$work/c" && $cc $flags -c table.c && $cc $flags -c user.c && $cc $flags user.rel table.rel) \
+      >>"$work/log" 2>&1 || echo "the build failed" >>"$work/log"
+    port=${flags#-m}
+    port=${port%% *}
+    [ ! -f "$work/c/table.rel" ] || sdcc_bytes "$work/c" "$port" "$work/log" ||
+      echo "the table alone did not link" >>"$work/log"
+    # SDCC keeps a const table in code space (ROM) on every one of these ports.
+    area=$(sdcc_area "$work/c/table.asm" "$label")
+    case $area in
+    CONST | _CODE) ;;
+    *) echo "the table is in area '$area', not in code space" >>"$work/log" ;;
+    esac
+    ;;
+  *)
+    (cd "$work/c" && $cc $flags -c table.c -o table.o && $cc $flags -c user.c -o user.o) \
+      >>"$work/log" 2>&1 || echo "the build failed" >>"$work/log"
+    objcopy_tool=objcopy
+    case $target in
+    avr) objcopy_tool=avr-objcopy ;;
+    arm) objcopy_tool=arm-none-eabi-objcopy ;;
+    esac
+    if [ -f "$work/c/table.o" ]; then
+      [ "$order" = elf ] && order=$(elf_order "$work/c/table.o")
+      $objcopy_tool -O binary -j "$section" "$work/c/table.o" "$work/c/out.bin" >>"$work/log" 2>&1 ||
+        echo "no section $section" >>"$work/log"
+    fi
+    link="${cc% -x c++}"
+    case $target in
+    host) linking="user.o table.o -o user" ;;
+    avr) linking="-mmcu=atmega328p user.o table.o -o user.elf" ;;
+    arm) linking="${flags%% -std=*} -nostdlib -Wl,-e,main user.o table.o -o user.elf" ;;
+    esac
+    (cd "$work/c" && $link $linking) >>"$work/log" 2>&1 || echo "the link failed" >>"$work/log"
+    ;;
+  esac
+  if [ -s "$work/log" ]; then
+    fail "$tag: the compiler said:"
+    sed 8q "$work/log"
+    return
+  fi
+  as_bytes "$width" "$order" <"$work/values" >"$work/expected"
+  bytes_of "$work/c/out.bin" >"$work/actual"
+  if [ ! -s "$work/expected" ] || ! cmp -s "$work/expected" "$work/actual"; then
+    fail "$tag: the bytes are not the values ($order-endian)"
+    diff "$work/expected" "$work/actual" | sed 6q
+    return
+  fi
+  if [ "$hosted" = yes ]; then
+    count=$(wc -l <"$work/values" | tr -d ' ')
+    { echo "$count $count"; cat "$work/values"; } >"$work/printed"
+    if ! "$work/c/user" >"$work/ran" 2>&1 || ! cmp -s "$work/printed" "$work/ran"; then
+      fail "$tag: the program through the header printed other values or lengths"
+      diff "$work/printed" "$work/ran" | sed 6q
+      return
+    fi
+  fi
+  if [ "$target" = avr ]; then
+    # Where the linked table lies: flash below 0x800000, RAM from there.
+    address=$(avr-nm "$work/c/user.elf" | awk -v l="$label" '$3 == l { print $1 }')
+    case $syntax:$address in
+    avr-c:0080*) fail "$tag: the table is in RAM ($address)"; return ;;
+    c:0080*) ;;
+    c:*) fail "$tag: a plain const table is not in RAM ($address), as it was found to be"; return ;;
+    esac
+  fi
+  echo "ok $tag: $(wc -l <"$work/actual" | tr -d ' ') bytes, $type, $order-endian"
+}
+
+refused() { # SYNTAX, then options and numbers that no type holds
+  s=$1
+  shift
+  # shellcheck disable=SC2086
+  if tool --syntax "$s" "$@" >"$work/out" 2>"$work/err" || [ -s "$work/out" ] ||
+    ! grep -q "the values run from" "$work/err"; then
+    fail "[$s $*]: not refused as it should be: $(cat "$work/err")"
+  else
+    printf 'ok [%s %s]: refused: %s\n' "$s" "$*" "$(cat "$work/err")"
+  fi
+}
+
+# Each type at its edges and one past (the values from the model: 127 8 0
+# runs -127..127, 100 8 -28 -128..72, 100 8 -29 -129..71, 127 8 127 0..254,
+# 127 8 128 1..255, 32767 8 -1 -32768..32766, 32767 8 32767 0..65534), the
+# words, spans, lines of one value and of 64, a label of 64 characters, and
+# comments with what a C compiler might read as more than a comment (a
+# comment's end, a trigraph, a backslash at its end, a line splice, quotes);
+# in hex, -127..127 (0x81 for -127), 1..255, -10..200, -200..200 (which
+# widens to uint16_t), and words -32768..32766 and -50000..9999.
+# shellcheck disable=SC2016,SC1003 # the text is meant as it stands
+cases='|
+|127 256 128
+|-56
+|127 8 0
+|100 8 -28
+|100 8 -29
+|127 8 127
+|127 8 128
+|1000 64
+|32767 8 -1
+|32767 8 32767
+--words|56 16
+--words --per-line 3|127 8 128
+--label my_sine_2 --per-line 1|127 16 128
+--label s234567890123456789012345678901234567890123456789012345678901234|56 8
+--per-line 64|-56 200
+--start 64 --entries 65 --label cosine|127 256 128
+--entries 300 --words|20000 256 -12345
+--comment|56 8 0*/x\
+--comment --words|1000 16 0"'"'"';??/#define{x}$(y)\
+--hex|127 8 0
+--hex|127 8 128
+--hex|105 8 95
+--hex|200 8 0
+--hex --words|32767 8 -1
+--hex --words --per-line 64|-30000 256 -20000'
+
+old_ifs=$IFS
+IFS=';'
+for build in ${builds#;}; do
+  IFS='
+'
+  case_number=0
+  for case in $cases; do
+    IFS=$old_ifs
+    case_number=$((case_number + 1))
+    check "$build" "$case"
+  done
+done
+IFS=$old_ifs
+
+if [ "$target" = host ]; then
+  # A table compiled as C and a program as C++, and the other way round: the
+  # header's C linkage in C++ meets the table's.
+  for pair in "gcc -std=c99|g++ -x c++ -std=c++11" "clang++ -x c++ -std=c++17|clang -std=c11"; do
+    table_cc=${pair%%|*} user_cc=${pair#*|}
+    rm -rf "$work/c" && mkdir "$work/c"
+    tool --syntax c -- 1000 64 >"$work/c/table.c"
+    tool --syntax c --header -- 1000 64 >"$work/c/table.h"
+    write_user "$work/c/user.c" sine SINE_LENGTH int16_t c yes
+    tool -- 1000 64 >"$work/default.asm"
+    values "$work/default.asm" >"$work/values"
+    { echo "64 64"; cat "$work/values"; } >"$work/printed"
+    # shellcheck disable=SC2086
+    if ! (cd "$work/c" && $table_cc $strict -c table.c -o table.o && $user_cc $strict -c user.c -o user.o &&
+      ${user_cc%% *} user.o table.o -o user && ./user >ran && cmp -s ran "$work/printed") >"$work/log" 2>&1 ||
+      [ -s "$work/log" ]; then
+      fail "[table by $table_cc, program by $user_cc]: $(sed 3q "$work/log")"
+    else
+      echo "ok [table by $table_cc, program by $user_cc]: linked, the values read back"
+    fi
+  done
+  for s in c avr-c; do
+    refused "$s" 200 8 -32768     # -32968..-32568: 400 apart below -32768
+    refused "$s" 32767 8 -32768   # -65535..-1
+    refused "$s" --words 127 8 -32768 # -32895..-32641
+  done
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

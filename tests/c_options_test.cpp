@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// The C syntaxes from the outside: the translation unit and the header as the
+// manual shows them, the element type each range takes, and the calls they
+// refuse. That compilers take them is proven by c_compilers.sh.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+#include "scratch.hpp"
+
+namespace {
+
+std::string message(const std::string &text) {
+  return sinetab_path() + ": " + text + "\n";
+}
+
+std::string usage_and_try() {
+  return "usage: " + sinetab_path() + " [maxsine [count [offset]]]\nTry '" + sinetab_path() +
+         " --help' for more information.\n";
+}
+
+// The part the table and its header share, as the manual shows it.
+std::string declaration(const std::string &type, const std::string &label,
+                        const std::string &length, int entries, const std::string &flash = "") {
+  return "#include <stdint.h>\n" + std::string(flash.empty() ? "" : "#include <avr/pgmspace.h>\n") +
+         "\n#define " + length + " " + std::to_string(entries) +
+         "\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\nextern const " + type + " " + label +
+         "[" + length + "]" + flash + ";\n#ifdef __cplusplus\n}\n#endif\n";
+}
+
+// 56 sin(i / 8 * 6.28318): 0, 39.6, 56, 39.6, 0.00014, -39.6, -56, -39.6.
+TEST(CTables, TheTranslationUnitAndItsHeader) {
+  const run_result table = run_sinetab({"--syntax", "c", "--", "56", "8"});
+  EXPECT_EQ(table.out, text_lines(declaration("int8_t", "sine", "SINE_LENGTH", 8) +
+                                  "\nconst int8_t sine[SINE_LENGTH] = {\n"
+                                  "\t0, 40, 56, 40, 0, -40, -56, -40,\n};\n"));
+  EXPECT_EQ(table.err, "");
+  EXPECT_EQ(table.status, 0);
+
+  const run_result header = run_sinetab({"--syntax", "c", "--header", "--", "56", "8"});
+  EXPECT_EQ(header.out, text_lines("#ifndef SINETAB_SINE_H\n#define SINETAB_SINE_H\n\n" +
+                                   declaration("int8_t", "sine", "SINE_LENGTH", 8) + "\n#endif\n"));
+  EXPECT_EQ(header.status, 0);
+
+  // 1000 sin(i / 4 * 6.28318): 0, 1000, 0.0027, -1000, in words; three a
+  // line; in flash, with the macro that reads it named.
+  const run_result flash =
+      run_sinetab({"--syntax", "avr-c", "--label", "Wave_2", "--per-line", "3", "--", "1000", "4"});
+  EXPECT_EQ(flash.out,
+            text_lines("/* In flash: read entry i as (int16_t)pgm_read_word(&Wave_2[i]). */\n" +
+                       declaration("int16_t", "Wave_2", "WAVE_2_LENGTH", 4, " PROGMEM") +
+                       "\nconst int16_t Wave_2[WAVE_2_LENGTH] PROGMEM = {\n"
+                       "\t0, 1000, 0,\n\t-1000,\n};\n"));
+  const run_result flash_header = run_sinetab({"--syntax", "avr-c", "--header", "--", "56", "8"});
+  EXPECT_NE(flash_header.out.find("(int8_t)pgm_read_byte(&sine[i])"), std::string::npos);
+  EXPECT_NE(flash_header.out.find("extern const int8_t sine[SINE_LENGTH] PROGMEM;"),
+            std::string::npos);
+}
+
+// The ranges are the model's (tests/asm_presets.sh): each type at its edge
+// and one past it.
+TEST(CTables, TheNarrowestTypeThatHoldsTheValues) {
+  struct typed {
+    std::vector<std::string> args;
+    std::string definition;
+  };
+  const typed cases[] = {
+      {{"127", "8", "0"}, "const int8_t sine[SINE_LENGTH] = {"},         // -127..127
+      {{"100", "8", "-28"}, "const int8_t sine[SINE_LENGTH] = {"},       // -128..72
+      {{"127", "8", "128"}, "const uint8_t sine[SINE_LENGTH] = {"},      // 1..255
+      {{"100", "8", "-29"}, "const int16_t sine[SINE_LENGTH] = {"},      // -129..71
+      {{"127", "8", "129"}, "const int16_t sine[SINE_LENGTH] = {"},      // 2..256
+      {{"32767", "8", "-1"}, "const int16_t sine[SINE_LENGTH] = {"},     // -32768..32766
+      {{"32767", "8", "32767"}, "const uint16_t sine[SINE_LENGTH] = {"}, // 0..65534
+      {{"--words", "56", "8"}, "const int16_t sine[SINE_LENGTH] = {"},
+      {{"--words", "127", "8", "128"}, "const int16_t sine[SINE_LENGTH] = {"},
+      {{"--start", "2", "--entries", "3", "56", "8"}, "const int8_t sine[SINE_LENGTH] = {"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args{"--syntax", "c"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const run_result r = run_sinetab(args);
+    SCOPED_TRACE(args.back());
+    EXPECT_NE(r.out.find(text_lines(c.definition + "\n")), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 0);
+  }
+  // The length is that of the entries written: 56, 40, 0 from entry 2.
+  const run_result span =
+      run_sinetab({"--syntax", "c", "--start", "2", "--entries", "3", "56", "8"});
+  EXPECT_NE(span.out.find("#define SINE_LENGTH 3\n"), std::string::npos);
+  EXPECT_NE(span.out.find("\t56, 40, 0,\n"), std::string::npos);
+}
+
+// --output writes the pair as standard output would have it.
+TEST(CTables, APairOfFiles) {
+  const scratch_dir dir;
+  for (const char *file : {"wave.h", "wave.c"}) {
+    std::vector<std::string> args{"--syntax", "c", "--words", "--label", "wave"};
+    if (file[5] == 'h') args.emplace_back("--header");
+    const std::vector<std::string> numbers{"1000", "64"};
+    std::vector<std::string> to_file = args;
+    to_file.insert(to_file.end(), {"--output", dir / file});
+    to_file.insert(to_file.end(), numbers.begin(), numbers.end());
+    args.insert(args.end(), numbers.begin(), numbers.end());
+    const run_result written = run_sinetab(to_file);
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(written.status, 0);
+    const run_result shown = run_sinetab(args);
+    EXPECT_NE(shown.out, "");
+    EXPECT_EQ(read_file(dir / file), shown.out) << file;
+  }
+}
+
+TEST(CTables, TheCommentIsACComment) {
+  const run_result r = run_sinetab({"--syntax", "c", "--comment", "--", "56", "8", "*/"});
+  EXPECT_EQ(r.out.rfind("/* sinetab ", 0), 0U);
+  const std::string first = r.out.substr(0, r.out.find('\n'));
+  EXPECT_EQ(first.find("*/"), first.size() - 2) << first;
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(CTables, RefuseWhatNoCompilerWouldTake) {
+  struct refusal {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const refusal cases[] = {
+      {{"--syntax", "ca65", "--header"}, "--header: ca65 writes no header; only the C syntaxes do"},
+      {{"--header"}, "--header: default writes no header; only the C syntaxes do"},
+      {{"--syntax", "c", "--", "56", "-1"},
+       "c: a count of -1 gives no entry, and a C array needs one"},
+      {{"--syntax", "c", "--label", "sine.x"},
+       "'sine.x' is not a label for c: a letter or '_' first, then letters, digits or '_', at "
+       "most 64 characters"},
+      {{"--syntax", "c", "--label", "int"}, "'int' is reserved for c: a keyword of C or C++"},
+      {{"--syntax", "c", "--label", "class"}, "'class' is reserved for c: a keyword of C or C++"},
+      {{"--syntax", "c", "--label", "_sine"},
+       "'_sine' is reserved for c: C and C++ keep names beginning '_' at file scope"},
+      {{"--syntax", "c", "--label", "uint8_t"},
+       "'uint8_t' is reserved for c: a type or macro of <stdint.h>"},
+      {{"--syntax", "avr-c", "--label", "PROGMEM"},
+       "'PROGMEM' is reserved for avr-c: a name <avr/pgmspace.h> declares or defines on every AVR"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(c.problem);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_and_try()));
+    EXPECT_EQ(r.status, 1);
+  }
+  // A table no type holds: -65535..-1, and with --words -32895..-32641.
+  const run_result wide = run_sinetab({"--syntax", "c", "32767", "8", "-32768"});
+  EXPECT_EQ(wide.err, text_lines(message("the values run from -65535 to -1, which no type of c "
+                                         "holds; an offset of -1 fits")));
+  EXPECT_EQ(wide.out, "");
+  EXPECT_EQ(wide.status, 1);
+  const run_result words = run_sinetab({"--syntax", "c", "--words", "127", "8", "-32768"});
+  EXPECT_EQ(words.err, text_lines(message("the values run from -32895 to -32641, which no word "
+                                          "type of c holds; an offset of -32641 fits")));
+  EXPECT_EQ(words.status, 1);
+}
+
+} // namespace
