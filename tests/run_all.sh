@@ -80,6 +80,18 @@ run() {
     # Big-endian: the bits of a double are read in the other byte order.
     configure s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
       -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+  wasm)
+    # WebAssembly (wasm32-wasi), the module the web page runs, under Node's
+    # WASI: the unit tests run there; WASI can start no process, so the
+    # command-line and assembler tests are built for the host and run the
+    # module through the same runner.
+    configure wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DSINETAB_GTEST_SOURCE=$gtest_source
+    cmake --build build-ci/wasm -j "$jobs"
+    ctest --test-dir build-ci/wasm --output-on-failure --no-tests=error -j "$jobs"
+    configure wasm-host -DCMAKE_CXX_COMPILER=g++ -DSINETAB_TESTED_SYSTEM=WASI \
+      "-DSINETAB_TESTED_PROGRAM=$PWD/build-ci/wasm/sinetab.wasm" \
+      "-DSINETAB_TESTED_EMULATOR=node;$PWD/cmake/wasi-run.mjs"
+    name=wasm-host ;;
   *)
     echo "unknown target: $name" >&2
     exit 2
@@ -91,6 +103,6 @@ run() {
   if [ "$name" = windows ]; then sh tests/zip_package.sh build-ci/windows; fi
 }
 
-targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows deb sanitize fuzz}
+targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows wasm deb sanitize fuzz}
 for t in $targets; do run "$t"; done
 echo "all targets passed: $targets"
