@@ -12,6 +12,7 @@
 #include "help.hpp"
 #include "options.hpp"
 #include "output.hpp"
+#include "plot.hpp"
 #include "table.hpp"
 
 namespace {
@@ -109,7 +110,9 @@ int main(int argc, char **argv) {
   // The table is built in large blocks already; a second buffer would only copy it.
   std::setvbuf(out.stream, nullptr, _IONBF, 0);
   const char *file = out.stream != stdout ? call.output : nullptr;
-  if (!emit_table(call.params, call.span, format, out.stream)) {
+  const plot_format picture{call.label, form, call.words, argc, argv};
+  if (call.plot ? !emit_plot(call.params, call.span, picture, out.stream)
+                : !emit_table(call.params, call.span, format, out.stream)) {
     abandon_output(out);
     output_failed(name, file, errno);
   }

@@ -36,7 +36,8 @@ enum class option_kind {
   version,
   start,
   entries,
-  comment
+  comment,
+  plot
 };
 
 struct known_option {
@@ -52,6 +53,7 @@ constexpr known_option OPTIONS[] = {
     {"output", true, '\0', option_kind::output},   {"help", false, 'h', option_kind::help},
     {"version", false, 'V', option_kind::version}, {"start", true, '\0', option_kind::start},
     {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
+    {"plot", false, '\0', option_kind::plot},
 };
 
 const known_option *find_option(std::string_view name) {
@@ -166,6 +168,16 @@ void check_comment(command_line &c) {
     refuse(c, "--comment: %.*s has no comments", static_cast<int>(s.name.size()), s.name.data());
 }
 
+// A picture has no lines of values and no comment line: the options that
+// shape only those mean nothing to it.
+void check_plot(command_line &c) {
+  if (c.what != request::table || !c.plot) return;
+  if (c.per_line_given)
+    refuse(c, "--per-line has no meaning with --plot: a picture has no lines of values");
+  else if (c.comment)
+    refuse(c, "--comment has no meaning with --plot: the picture's caption shows the call");
+}
+
 void refuse_syntax(command_line &c, const char *value) {
   char names[128] = "";
   std::size_t used = 0;
@@ -192,6 +204,7 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::per_line:
     c.per_line = read_per_line(value);
+    c.per_line_given = true;
     if (c.per_line == 0)
       refuse(c, "--per-line takes 1 to %d values, not '%s'", PER_LINE_MAX, shown(value).text);
     break;
@@ -212,6 +225,9 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::comment:
     c.comment = true;
+    break;
+  case option_kind::plot:
+    c.plot = true;
     break;
   }
 }
@@ -355,5 +371,6 @@ command_line read_command_line(int argc, const char *const *argv) {
   }
   check_span(c, c.span.entries != 0); // --entries 0 is refused as it is read
   check_comment(c);
+  check_plot(c);
   return c;
 }

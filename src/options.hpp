@@ -29,9 +29,11 @@ struct command_line {
   // A call that reads options and has one among its numbers, which reads as
   // a number: a line saying so, without the program's name; empty otherwise.
   char note[256];
-  table_span span; // --start and --entries, or the whole turn
-  bool spanned;    // --start or --entries given
-  bool comment;    // --comment: a first line saying how the table was made
+  table_span span;             // --start and --entries, or the whole turn
+  bool spanned;                // --start or --entries given
+  bool comment;                // --comment: a first line saying how the table was made
+  bool plot = false;           // --plot: an SVG picture of the table instead of it
+  bool per_line_given = false; // --per-line given, which --plot refuses
 };
 
 command_line read_command_line(int argc, const char *const *argv);

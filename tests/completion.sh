@@ -57,7 +57,7 @@ expect() {
 syntaxes=("$@")
 starting_a=()
 for s in "${syntaxes[@]}"; do [[ $s == a* ]] && starting_a+=("$s"); done
-options=(--syntax --label --words --per-line --start --entries --comment --output --help --version)
+options=(--syntax --label --words --per-line --start --entries --comment --output --plot --help --version)
 
 expect --syntax '' '=>' "${syntaxes[@]}"
 expect --syntax = '=>' "${syntaxes[@]}"
