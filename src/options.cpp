@@ -173,9 +173,9 @@ void check_comment(command_line &c) {
 void check_plot(command_line &c) {
   if (c.what != request::table || !c.plot) return;
   if (c.per_line_given)
-    refuse(c, "--per-line has no meaning with --plot: a picture has no lines of values");
+    refuse(c, "%s", "--per-line has no meaning with --plot: a picture has no lines of values");
   else if (c.comment)
-    refuse(c, "--comment has no meaning with --plot: the picture's caption shows the call");
+    refuse(c, "%s", "--comment has no meaning with --plot: the picture's caption shows the call");
 }
 
 void refuse_syntax(command_line &c, const char *value) {
