@@ -33,7 +33,8 @@ void write_help(std::FILE *out, const char *name) {
                "Syntaxes:\n",
                name, name, PER_LINE_MAX, VALUES_PER_LINE);
   for (const syntax &s : all_syntaxes())
-    std::fprintf(out, "  %-8.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
+    std::fprintf(out, "  %-8.*s  %-4.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
+                 static_cast<int>(s.file_suffix.size()), s.file_suffix.data(),
                  static_cast<int>(s.assembler.size()), s.assembler.data());
 }
 

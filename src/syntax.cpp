@@ -51,7 +51,8 @@ constexpr syntax SYNTAXES[] = {
      label_dots::nowhere,
      {plain(".byte", 0, 255), wrapped(".byte", 255, "<(", ")")},
      {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")},
-     &CA65_RESERVED},
+     &CA65_RESERVED,
+     ".s"},
     // A leading '.' makes a label local to its zone.
     {"acme",
      "ACME (6502, 65816)",
@@ -63,7 +64,8 @@ constexpr syntax SYNTAXES[] = {
      label_dots::nowhere,
      {plain("!byte", -128, 255), wrapped("!byte", 255, "<(", ")")},
      {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")},
-     &ACME_RESERVED},
+     &ACME_RESERVED,
+     ".a"},
     // .byte and .word are unsigned, .char and .sint signed.
     {"64tass",
      "64tass (6502, 65816)",
@@ -139,7 +141,8 @@ constexpr syntax SYNTAXES[] = {
      label_dots::anywhere,
      {plain(".byte", -128, 255), wrapped(".byte", 255, "(", ")&255")},
      {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
-     &GAS_RESERVED},
+     &GAS_RESERVED,
+     ".s"},
     // sdas8051 warns about a negative .dw value.
     {"sdas",
      "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)",

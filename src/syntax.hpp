@@ -62,6 +62,9 @@ struct syntax {
   value_form bytes[FORMS_MAX];
   value_form words[FORMS_MAX];
   const reserved_names *reserved; // the names its assembler keeps for itself
+  // What a source file for its assembler is called after the label, as the
+  // web page names a table it downloads and --help lists it.
+  std::string_view file_suffix = ".asm";
 };
 
 // The syntax called name, or nullptr.

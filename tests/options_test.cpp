@@ -37,22 +37,24 @@ std::string late_option(const std::string &shown) {
   return message("'" + shown + "' after the numbers is read as the number 0; options come first");
 }
 
-// Every syntax and its assembler, in the order --help lists them.
+// Every syntax, the suffix of its assembler's source files, and its
+// assembler, in the order --help lists them.
 struct listed_syntax {
   const char *name;
   const char *assembler;
+  const char *suffix = ".asm";
 };
 
 const listed_syntax SYNTAXES[] = {
     {"default", "Motorola 6800, 6809, 68HC11; GNU as for 68HC11 with -M"},
-    {"ca65", "ca65 (6502, 65816)"},
-    {"acme", "ACME (6502, 65816)"},
+    {"ca65", "ca65 (6502, 65816)", ".s"},
+    {"acme", "ACME (6502, 65816)", ".a"},
     {"64tass", "64tass (6502, 65816)"},
     {"dasm", "DASM (6502, 6803, 68HC11 and more)"},
     {"z80", "z80asm and Pasmo (Z80)"},
     {"nasm", "NASM (x86)"},
     {"avra", "avra (AVR)"},
-    {"gas", "GNU as (any target)"},
+    {"gas", "GNU as (any target)", ".s"},
     {"sdas", "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)"},
 };
 
@@ -576,7 +578,7 @@ std::string help_text(const std::string &name) {
                      "Syntaxes:\n";
   for (const auto &s : SYNTAXES)
     text += "  " + std::string(s.name) + std::string(10 - std::string(s.name).size(), ' ') +
-            s.assembler + "\n";
+            s.suffix + std::string(6 - std::string(s.suffix).size(), ' ') + s.assembler + "\n";
   return text;
 }
 
