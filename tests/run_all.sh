@@ -3,7 +3,7 @@
 # Builds the tool and runs the whole test suite on every target this machine
 # can run: the tables must come out the same, byte for byte, on each.
 #   tests/run_all.sh            all targets
-#   tests/run_all.sh gcc clang  only those
+#   tests/run_all.sh gcc clang  only those (wasm, web: the module and the web page)
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -92,6 +92,19 @@ run() {
       "-DSINETAB_TESTED_PROGRAM=$PWD/build-ci/wasm/sinetab.wasm" \
       "-DSINETAB_TESTED_EMULATOR=node;$PWD/cmake/wasi-run.mjs"
     name=wasm-host ;;
+  web)
+    # The web page in Debian's chromium (tests/web): its tables, download and
+    # picture against the native program's.
+    [ -f build-ci/wasm/web/sinetab.wasm ] || {
+      configure wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DSINETAB_GTEST_SOURCE=$gtest_source
+    }
+    cmake --build build-ci/wasm -j "$jobs" --target web
+    [ -f build-ci/gcc/CMakeCache.txt ] || configure gcc -DCMAKE_CXX_COMPILER=g++ -DSINETAB_BENCH=ON \
+      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+    cmake --build build-ci/gcc -j "$jobs" --target sinetab
+    [ -d tests/web/node_modules ] || (cd tests/web && npm ci --no-audit --no-fund)
+    SINETAB_WEB=build-ci/wasm/web SINETAB_NATIVE=build-ci/gcc/sinetab node --test tests/web/
+    return ;;
   *)
     echo "unknown target: $name" >&2
     exit 2
@@ -103,6 +116,6 @@ run() {
   if [ "$name" = windows ]; then sh tests/zip_package.sh build-ci/windows; fi
 }
 
-targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows wasm deb sanitize fuzz}
+targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows wasm web deb sanitize fuzz}
 for t in $targets; do run "$t"; done
 echo "all targets passed: $targets"
