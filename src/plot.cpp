@@ -134,16 +134,14 @@ caption_text caption_of(int argc, const char *const *argv) {
   bool options = true;
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg(argv[k]);
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && is_long_option(argv[k])) {
+    if (options && is_long_option(argv[k])) {
       if (arg == "--plot" || arg.starts_with("--output=")) continue;
       if (arg == "--output") {
         ++k;
         continue;
       }
     } else {
-      options = false;
+      options = false; // "--" or the first number ends them
     }
     append_argument(c, arg);
   }
@@ -153,9 +151,11 @@ caption_text caption_of(int argc, const char *const *argv) {
 // A step between marks on an axis: 1, 2 or 5 times a power of ten, the
 // smallest that puts at most `most` steps across span.
 std::int64_t axis_step(std::int64_t span, std::int64_t most) {
-  for (std::int64_t scale = 1;; scale *= 10)
-    for (const std::int64_t m : {1, 2, 5})
-      if (m * scale * most >= span) return m * scale;
+  std::int64_t scale = 1;
+  while (5 * scale * most < span)
+    scale *= 10;
+  if (scale * most >= span) return scale;
+  return 2 * scale * most >= span ? 2 * scale : 5 * scale;
 }
 
 std::int64_t floor_to(std::int64_t v, std::int64_t step) {
@@ -369,7 +369,7 @@ void put_caption(svg_writer &w, const plot_format &f, table_span span) {
   const caption_text c = caption_of(f.argc, f.argv);
   put(w, "<text x=\"");
   put_number(w, LEFT);
-  put(w, "\" y=\"22\" font-size=\"15\" font-weight=\"bold\">");
+  put(w, R"(" y="22" font-size="15" font-weight="bold">)");
   put_text(w, f.label);
   put(w, ": ");
   put_number(w, span.entries);
@@ -379,7 +379,7 @@ void put_caption(svg_writer &w, const plot_format &f, table_span span) {
   put_text(w, f.form->directive);
   put(w, "</text>\n<text x=\"");
   put_number(w, LEFT);
-  put(w, "\" y=\"42\" font-size=\"13\" font-family=\"monospace\">");
+  put(w, R"(" y="42" font-size="13" font-family="monospace">)");
   put_text(w, {c.text, c.size});
   if (c.cut) put(w, "...");
   put(w, "</text>\n");
@@ -457,15 +457,14 @@ bool emit_plot(const table_params &params, table_span span, const plot_format &f
 
   step_paths steps{&w, &axis, std::max(span.entries, 1), form.low, form.high, false, 0};
   if (span.entries > 0) {
-    put(w, "<path fill=\"none\" stroke=\"#1d4ed8\" stroke-width=\"1.5\" d=\"");
+    put(w, R"(<path fill="none" stroke="#1d4ed8" stroke-width="1.5" d=")");
     for_each_column(params, span, steps, [&](const column &c, int) { put_column_steps(steps, c); });
     put(w, "H");
     put_number(w, RIGHT);
     put(w, "\"/>\n");
   }
   if (any_outside) {
-    put(w, "<path fill=\"none\" stroke=\"#dc2626\" stroke-width=\"3\" stroke-linecap=\"square\" "
-           "d=\"");
+    put(w, R"(<path fill="none" stroke="#dc2626" stroke-width="3" stroke-linecap="square" d=")");
     for_each_column(params, span, steps,
                     [&](const column &c, int end) { put_column_marks(w, c, end, axis); });
     put(w, "\"/>\n");
