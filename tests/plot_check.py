@@ -133,7 +133,7 @@ def check(args, syntax, words):
     if len(paths) > 1:
         for c, a in path_commands(paths[1].get("d")):
             if c == "M":
-                marked.add(next(k for k in range(n) if left + k * width // n == a[0]))
+                marked.add(next((k for k in range(n) if left + k * width // n == a[0]), None))
     if marked != outside:
         fail(call, f"marked {sorted(marked)[:5]}, outside the range {sorted(outside)[:5]}")
 
@@ -153,6 +153,13 @@ for syntax in syntaxes:
             check(opts + nums, syntax, words)
         check(["--syntax", syntax, "--start", "10", "--entries", "90", "--label", "wave", "64",
                "64"], syntax, False)
+
+# Markup and bytes outside ASCII in the call stay text: the caption shows the
+# argument in single quotes, a quote and each other byte as '?'.
+status, picture, _ = run(["--plot", "5", os.fsdecode(b"8<&\"'\xc3\xa9")])
+texts = [t.text for t in ET.fromstring(picture).iter(SVG + "text")] if status == 0 else []
+if "sinetab 5 '8<&\"???'" not in texts:
+    fail(["--plot", "5", "8<&..."], f"caption not kept as text: {texts[:2]}")
 
 # The picture goes where --output says, and says the same.
 with tempfile.TemporaryDirectory() as d:
