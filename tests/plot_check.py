@@ -154,11 +154,13 @@ for syntax in syntaxes:
         check(["--syntax", syntax, "--start", "10", "--entries", "90", "--label", "wave", "64",
                "64"], syntax, False)
 
-# Markup and bytes outside ASCII in the call stay text: the caption shows the
-# argument in single quotes, a quote and each other byte as '?'.
-status, picture, _ = run(["--plot", "5", os.fsdecode(b"8<&\"'\xc3\xa9")])
+# Markup and control characters in the call stay text: the caption shows the
+# argument in single quotes, a quote and a control character as '?'. (A byte
+# outside ASCII is shown as '?' too, but how many bytes a character is
+# depends on the system's arguments: Windows passes its own code page.)
+status, picture, _ = run(["--plot", "5", "8<&\"'\x7f"])
 texts = [t.text for t in ET.fromstring(picture).iter(SVG + "text")] if status == 0 else []
-if "sinetab 5 '8<&\"???'" not in texts:
+if "sinetab 5 '8<&\"??'" not in texts:
     fail(["--plot", "5", "8<&..."], f"caption not kept as text: {texts[:2]}")
 
 # The picture goes where --output says, and says the same.
