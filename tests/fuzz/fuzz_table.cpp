@@ -16,6 +16,7 @@
 #include "comment.hpp"
 #include "fit.hpp"
 #include "options.hpp"
+#include "plot.hpp"
 #include "table.hpp"
 
 namespace {
@@ -144,6 +145,25 @@ void check_table(long entries, const table_format &format, const std::string &ou
 // Room for the largest table: 32767 entries one a line, each inside an operator.
 char output[1 << 20];
 
+// The picture of any call is one SVG document of printable ASCII lines:
+// whatever the call held, its caption cannot break the markup's bytes.
+void check_plot(const command_line &call, table_span span, const value_form &form, int argc,
+                const char *const *argv) {
+  std::FILE *sink = fmemopen(output, sizeof output, "w");
+  if (sink == nullptr) fail("fmemopen", "");
+  const plot_format picture{call.label, &form, call.words, argc, argv};
+  if (!emit_plot(call.params, span, picture, sink)) fail("write", "the picture");
+  const long length = std::ftell(sink);
+  std::fclose(sink);
+  const std::string svg(output, static_cast<std::size_t>(length));
+  if (!svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ") ||
+      !svg.ends_with("</svg>\n"))
+    fail("a picture that is not one SVG document", svg.substr(0, 60));
+  for (const char c : svg)
+    if ((c < 0x20 && c != '\n') || c == 0x7f || static_cast<unsigned char>(c) >= 0x80)
+      fail("a picture with a byte outside printable ASCII", "");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -224,5 +244,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string out(output, static_cast<std::size_t>(length));
   const std::size_t body = call.comment ? check_heading(*call.assembler, out) : 0;
   check_table(span.entries, format, out.substr(body));
+  if (call.plot) check_plot(call, span, *form, argc, argv.data());
   return 0;
 }
