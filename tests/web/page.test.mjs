@@ -3,7 +3,8 @@
 // puppeteer-core, no browser of its own): served from a loopback server, its
 // fields set as a person would, the table it shows must be the native
 // program's output for the same call, byte for byte, and so must what
-// Download saves and the picture; a shared link reopens the same table.
+// Download saves, what Copy puts on the clipboard and the picture; a shared
+// link reopens the same table.
 //   SINETAB_WEB=build-ci/wasm/web SINETAB_NATIVE=build-ci/gcc/sinetab node --test tests/web
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -181,6 +182,19 @@ test('Download saves the table, named for the syntax', async () => {
     await new Promise((done) => setTimeout(done, 100));
   assert.ok(existsSync(file), `no sine.s in ${readdirSync(downloads)}`);
   assert.ok(readFileSync(file).equals(sinetab(['--syntax', 'ca65', '127', '64', '128']).out));
+  await page.close();
+});
+
+test('Copy puts the table on the clipboard', async () => {
+  const context = browser.defaultBrowserContext();
+  await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+    'clipboard-sanitized-write']);
+  const page = await open('?maxsine=100&count=40&syntax=nasm');
+  await page.click('#copy');
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.ok(Buffer.from(copied, 'latin1').equals(
+    sinetab(['--syntax', 'nasm', '100', '40', '0']).out));
   await page.close();
 });
 
