@@ -25,6 +25,9 @@ void write_help(std::FILE *out, const char *name) {
                "  --output FILE   write the table to FILE, which is replaced only once the\n"
                "                  whole table is written (- is standard output)\n"
                "  --header        with c or avr-c: the header that declares the table\n"
+               "  --plot          draw the table instead: an SVG picture of the entries as\n"
+               "                  steps, the directive's range shaded, entries outside it\n"
+               "                  marked and the call as caption (no --per-line, --comment)\n"
                "  -h, --help      print this help\n"
                "  -V, --version   print the version\n"
                "  --              end the options: what follows is read as numbers\n"
@@ -38,7 +41,8 @@ void write_help(std::FILE *out, const char *name) {
                "Syntaxes:\n",
                name, name, PER_LINE_MAX, VALUES_PER_LINE);
   for (const syntax &s : all_syntaxes())
-    std::fprintf(out, "  %-8.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
+    std::fprintf(out, "  %-8.*s  %-4.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
+                 static_cast<int>(s.file_suffix.size()), s.file_suffix.data(),
                  static_cast<int>(s.assembler.size()), s.assembler.data());
 }
 

@@ -15,6 +15,7 @@
 #include "layout.hpp"
 #include "options.hpp"
 #include "output.hpp"
+#include "plot.hpp"
 #include "table.hpp"
 
 namespace {
@@ -94,6 +95,21 @@ void open_table(const char *name, const command_line &call, output_file &out) {
 
 // A memory image: the values computed once, into the image's bytes, which
 // are checked against the width before anything is opened.
+// The picture of the table the same call writes, with the form it would use.
+[[noreturn]] void draw_plot(const char *name, const command_line &call, int argc,
+                            const char *const *argv) {
+  const value_form *form = form_for(call.params, call.span, *call.assembler, call.words, call.hex);
+  if (form == nullptr) {
+    explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words,
+                   call.hex);
+    std::exit(EXIT_USAGE);
+  }
+  const plot_format picture{call.label, form, call.words, argc, argv};
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out, emit_plot(call.params, call.span, picture, out.stream));
+}
+
 // A C table, or the header that declares it.
 [[noreturn]] void write_c_call(const char *name, const command_line &call, const value_form &form,
                                std::string_view heading) {
@@ -152,6 +168,7 @@ int main(int argc, char **argv) {
     break;
   }
 
+  if (call.plot) draw_plot(name, call, argc, argv);
   if (call.assembler->image != nullptr) write_image_call(name, call, argc, argv);
   const value_form *form = form_for(call.params, call.span, *call.assembler, call.words, call.hex);
   if (form == nullptr) {

@@ -40,7 +40,8 @@ enum class option_kind {
   hex,
   origin,
   big_endian,
-  header
+  header,
+  plot
 };
 
 struct known_option {
@@ -60,6 +61,7 @@ constexpr known_option OPTIONS[] = {
     {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
     {"hex", false, '\0', option_kind::hex},       {"origin", true, '\0', option_kind::origin},
     {"big-endian", false, '\0', option_kind::big_endian}, {"header", false, '\0', option_kind::header},
+    {"plot", false, '\0', option_kind::plot},
 };
 // clang-format on
 
@@ -188,6 +190,16 @@ void check_c(command_line &c) {
            static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
 }
 
+// A picture has no lines of values and no comment line: the options that
+// shape only those mean nothing to it.
+void check_plot(command_line &c) {
+  if (c.what != request::table || !c.plot) return;
+  if (c.per_line_given)
+    refuse(c, "%s", "--per-line has no meaning with --plot: a picture has no lines of values");
+  else if (c.comment)
+    refuse(c, "%s", "--comment has no meaning with --plot: the picture's caption shows the call");
+}
+
 void refuse_syntax(command_line &c, const char *value) {
   char names[128] = "";
   std::size_t used = 0;
@@ -246,6 +258,7 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::per_line:
     c.per_line = read_per_line(value);
+    c.per_line_given = true;
     if (c.per_line == 0)
       refuse(c, "--per-line takes 1 to %d values, not '%s'", PER_LINE_MAX, shown(value).text);
     break;
@@ -280,6 +293,9 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::header:
     c.header = true;
+    break;
+  case option_kind::plot:
+    c.plot = true;
     break;
   }
 }
@@ -473,6 +489,8 @@ command_line read_command_line(int argc, const char *const *argv) {
                  0,
                  false,
                  0,
+                 false,
+                 false,
                  false};
   int k = 1;
   bool ended = false;
@@ -505,5 +523,6 @@ command_line read_command_line(int argc, const char *const *argv) {
   check_comment(c);
   check_image(c);
   check_c(c);
+  check_plot(c);
   return c;
 }

@@ -14,10 +14,12 @@
 #include <windows.h>
 #else
 #include <atomic>
-#include <csignal>
 #include <iterator>
 
 #include <unistd.h>
+#ifndef __wasi__
+#include <csignal>
+#endif
 #endif
 
 namespace {
@@ -179,14 +181,32 @@ void close_fd(int fd) {
 
 #else
 
+// The named temporary the handler removes; null when there is none.
+std::atomic<const char *> armed{nullptr};
+static_assert(std::atomic<const char *>::is_always_lock_free, "read in a signal handler");
+
+#ifdef __wasi__
+
+// WASI has no signals: nothing ends the process between two steps, so there
+// is nothing to hold or catch.
+struct held_signals {};
+
+held_signals hold_signals() {
+  return {};
+}
+
+void release_signals(const held_signals & /*old*/) {}
+
+void catch_signals() {}
+
+void uncatch_signals() {}
+
+#else
+
 // Signals that end the process while a named temporary exists remove it
 // first; an unnamed file needs no such care, the system takes it back.
 constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 constexpr std::size_t CAUGHT_COUNT = std::size(CAUGHT);
-
-// The named temporary the handler removes; null when there is none.
-std::atomic<const char *> armed{nullptr};
-static_assert(std::atomic<const char *>::is_always_lock_free, "read in a signal handler");
 
 struct sigaction saved_actions[CAUGHT_COUNT];
 bool caught[CAUGHT_COUNT];
@@ -213,14 +233,16 @@ sigset_t caught_set() {
 
 // The caught signals wait while a name is made, given or taken, so that the
 // handler never sees half a change and no name outlives the process.
-sigset_t hold_signals() {
+using held_signals = sigset_t;
+
+held_signals hold_signals() {
   const sigset_t set = caught_set();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &set, &old);
   return old;
 }
 
-void release_signals(const sigset_t &old) {
+void release_signals(const held_signals &old) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
@@ -242,9 +264,11 @@ void uncatch_signals() {
   }
 }
 
+#endif
+
 // Removes the named temporary, if any, and lets the signals be.
 void remove_temp(output_file &f) {
-  const sigset_t old = hold_signals();
+  const held_signals old = hold_signals();
   if (f.temp[0] != '\0') unlink(f.temp);
   f.temp[0] = '\0';
   armed.store(nullptr);
@@ -287,10 +311,29 @@ bool resolve_links(const char *path, char *out) {
   }
 }
 
+#ifdef __wasi__
+
+// wasi-libc has no mkstemp: the X's become a number, tried until a name is
+// free (no process of WASI has an identifier to start from).
+int mkstemp(char *name) {
+  const std::size_t length = std::strlen(name);
+  constexpr std::size_t DIGITS = 6;
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    unsigned n = attempt;
+    for (std::size_t k = 0; k < DIGITS; ++k, n /= 10)
+      name[length - 1 - k] = static_cast<char>('0' + n % 10);
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+#endif
+
 // A hidden temporary beside FILE, removed by the caught signals.
 int create_named(output_file &f) {
   if (!temp_name(f.target, "XXXXXX", f.temp)) return -1;
-  const sigset_t old = hold_signals();
+  const held_signals old = hold_signals();
   catch_signals();
   const int fd = mkstemp(f.temp);
   const int error = errno;
@@ -364,7 +407,7 @@ bool link_hidden(output_file &f, int fd) {
 // caught signals wait meanwhile: only SIGKILL between the two could leave
 // that name.
 bool give_name(output_file &f, int fd) {
-  const sigset_t old = hold_signals();
+  const held_signals old = hold_signals();
   bool done = !f.existed && link_to(fd, f.target);
   if (!done && (f.existed || errno == EEXIST) && link_hidden(f, fd)) {
     done = std::rename(f.temp, f.target) == 0;
@@ -381,7 +424,7 @@ bool give_name(output_file &f, int fd) {
 
 #endif
 
-int create_temp(output_file &f, bool unnamed) {
+int create_temp(output_file &f, [[maybe_unused]] bool unnamed) {
 #ifdef O_TMPFILE
   if (unnamed) {
     const int fd = create_unnamed(f);
@@ -394,6 +437,10 @@ int create_temp(output_file &f, bool unnamed) {
 // The bits a redirection would leave, set at the commit: those of the file
 // replaced, or for a new one 0666 less the umask. An owner other than this
 // user is kept where the system lets it be.
+#ifdef __wasi__
+// WASI has no umask, no owners and no permission bits: the file is as made.
+void keep_mode(output_file & /*f*/, const found & /*k*/, int /*fd*/) {}
+#else
 void keep_mode(output_file &f, const found &k, int fd) {
   if (!f.existed) {
     const mode_t mask = umask(0);
@@ -406,6 +453,7 @@ void keep_mode(output_file &f, const found &k, int fd) {
     [[maybe_unused]] const int kept = fchown(fd, k.st.st_uid, k.st.st_gid);
   }
 }
+#endif
 
 std::FILE *stream_of(int fd) {
   return fdopen(fd, "w");
@@ -422,13 +470,18 @@ bool writable(const char *path) {
 // The mode is set last: writing clears the set-user-ID and set-group-ID bits.
 bool sync_file(std::FILE *stream, const output_file &f) {
   const int fd = fileno(stream);
+#ifdef __wasi__
+  static_cast<void>(f);
+  return fsync(fd) == 0;
+#else
   return fsync(fd) == 0 && fchmod(fd, f.mode) == 0;
+#endif
 }
 
 // The named temporary becomes FILE; it is gone either way, and with it the
 // handlers.
 bool rename_named(output_file &f) {
-  const sigset_t old = hold_signals();
+  const held_signals old = hold_signals();
   const bool done = std::rename(f.temp, f.target) == 0;
   const int error = errno;
   if (!done) unlink(f.temp);

@@ -47,7 +47,7 @@ constexpr image_format COE{image_kind::coe, true, false, false};
 
 constexpr syntax image_syntax(std::string_view name, std::string_view what,
                               std::string_view comment_open, std::string_view comment_unsafe,
-                              const image_format &image) {
+                              const image_format &image, std::string_view suffix) {
   return {name,
           what,
           "",
@@ -60,6 +60,7 @@ constexpr syntax image_syntax(std::string_view name, std::string_view what,
           {IMAGE_WORDS},
           ANY_LINE,
           &NO_LABEL,
+          suffix,
           {"$", "", false},
           comment_unsafe,
           &image};
@@ -96,7 +97,8 @@ constexpr syntax SYNTAXES[] = {
      {plain(".byte", 0, 255), wrapped(".byte", 255, "<(", ")")},
      {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")},
      ANY_LINE,
-     &CA65_RESERVED},
+     &CA65_RESERVED,
+     ".s"},
     // A leading '.' makes a label local to its zone.
     {"acme",
      "ACME (6502, 65816)",
@@ -109,7 +111,8 @@ constexpr syntax SYNTAXES[] = {
      {plain("!byte", -128, 255), wrapped("!byte", 255, "<(", ")")},
      {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")},
      ANY_LINE,
-     &ACME_RESERVED},
+     &ACME_RESERVED,
+     ".a"},
     // .byte and .word are unsigned, .char and .sint signed.
     {"64tass",
      "64tass (6502, 65816)",
@@ -157,6 +160,7 @@ constexpr syntax SYNTAXES[] = {
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
      {0, 300},
      &Z80_RESERVED,
+     ".asm",
      // Zilog's notation, which both read; "FFh" alone would be a name.
      {"", "h", true}},
     // A leading '.' makes a label local.
@@ -172,6 +176,7 @@ constexpr syntax SYNTAXES[] = {
      {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")},
      ANY_LINE,
      &NASM_RESERVED,
+     ".asm",
      {"0x", "", false}},
     // avra pads a .db line of an odd number of values to whole words.
     {"avra",
@@ -186,6 +191,7 @@ constexpr syntax SYNTAXES[] = {
      {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")},
      ANY_LINE,
      &AVRA_RESERVED,
+     ".asm",
      {"0x", "", false}},
     // .2byte is two bytes on every target, in the target's byte order; .word
     // is not. A file must end with a line end. The line comment character
@@ -202,6 +208,7 @@ constexpr syntax SYNTAXES[] = {
      {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
      ANY_LINE,
      &GAS_RESERVED,
+     ".s",
      // "$FF" would be a symbol, which an undefined one quietly makes 0.
      {"0x", "", false}},
     // sdas8051 warns about a negative .dw value.
@@ -217,6 +224,7 @@ constexpr syntax SYNTAXES[] = {
      {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
      ANY_LINE,
      &SDAS_RESERVED,
+     ".asm",
      {"0x", "", false}},
     // The C family: the narrowest of the exact-width types that holds the
     // values. Decimal: where int is 16 bits (avr, sdcc) -0x8000 is diagnosed
@@ -234,6 +242,7 @@ constexpr syntax SYNTAXES[] = {
      {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
      ANY_LINE,
      &C_RESERVED,
+     ".c",
      {"0x", "", false},
      {},
      nullptr,
@@ -253,6 +262,7 @@ constexpr syntax SYNTAXES[] = {
      {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
      ANY_LINE,
      &AVR_C_RESERVED,
+     ".c",
      {"0x", "", false},
      {},
      nullptr,
@@ -261,12 +271,12 @@ constexpr syntax SYNTAXES[] = {
      true},
     // Memory images. $readmemh reads Verilog comments; a MIF a "--" line, a
     // COE file a ';' line.
-    image_syntax("binary", "raw bytes (EPROM, incbin)", "", "", BINARY),
-    image_syntax("ihex", "Intel HEX", "", "", IHEX),
-    image_syntax("srec", "Motorola S-record", "", "", SREC),
-    image_syntax("mem", "Verilog $readmemh, one value a line in hex", "// ", "", MEM),
-    image_syntax("mif", "Intel (Altera) Memory Initialization File", "-- ", "%", MIF),
-    image_syntax("coe", "Xilinx coefficient file", "; ", "", COE),
+    image_syntax("binary", "raw bytes (EPROM, incbin)", "", "", BINARY, ".bin"),
+    image_syntax("ihex", "Intel HEX", "", "", IHEX, ".hex"),
+    image_syntax("srec", "Motorola S-record", "", "", SREC, ".s19"),
+    image_syntax("mem", "Verilog $readmemh, one value a line in hex", "// ", "", MEM, ".mem"),
+    image_syntax("mif", "Intel (Altera) Memory Initialization File", "-- ", "%", MIF, ".mif"),
+    image_syntax("coe", "Xilinx coefficient file", "; ", "", COE, ".coe"),
 };
 
 // The writer copies each directive and operator text in one block.

@@ -108,6 +108,9 @@ struct syntax {
   value_form words[FORMS_MAX];
   line_rules lines;
   const reserved_names *reserved; // the names its assembler keeps for itself
+  // What a source file for its assembler is called after the label, as the
+  // web page names a table it downloads and --help lists it.
+  std::string_view file_suffix = ".asm";
   // --hex: written with the first form that takes every value from 0 to the
   // width's top ($FF, $FFFF), negative values as their two's complement.
   hex_notation hex{"$", "", false};

@@ -7,7 +7,8 @@
 # (lda1, _ld, ax_, Ld where case matters), assemble in one source, each table
 # with its bytes. tests/asm/NAME.sh says how to run the assembler (see
 # tests/asm_presets.sh).
-# usage: asm_labels.sh SINETAB LISTER NAME   (SINETAB_EMULATOR may prefix both)
+# usage: asm_labels.sh SINETAB LISTER NAME   (SINETAB_EMULATOR may prefix both,
+# SINETAB_LISTER_EMULATOR the lister alone)
 # Exits 77, counted as skipped, when the assembler is missing, unless CI is set.
 set -eu
 sinetab=$1 lister=$2 syntax=$3
@@ -94,7 +95,9 @@ every=1
 # The names refused, each in the cases the check covers: as listed for an
 # exact name; in lower case, then in upper or mixed case by turns, for a name
 # of any case; and a prefix followed by a few characters.
-${SINETAB_EMULATOR:-} "$lister" "$syntax" | tr -d '\r' >"$work/list"
+# The lister has an emulator of its own where the program tested was built
+# for another system than the build's (the WASI module, tested from the host).
+${SINETAB_LISTER_EMULATOR-${SINETAB_EMULATOR:-}} "$lister" "$syntax" | tr -d '\r' >"$work/list"
 awk '
   function mixed(s,   i, m) { m = ""; for (i = 1; i <= length(s); i++)
     m = m (i % 2 == 0 ? toupper(substr(s, i, 1)) : substr(s, i, 1)); return m }

@@ -7,7 +7,8 @@
 # the names the compilers hold there); and a few thousand names it takes,
 # many of them one step from a reserved one (sin1, _sin, INT, Int8_t), compile
 # in one file quietly under every build, C and C++.
-# usage: c_labels.sh SINETAB LISTER SYNTAX   (SINETAB_EMULATOR may prefix both)
+# usage: c_labels.sh SINETAB LISTER SYNTAX   (SINETAB_EMULATOR may prefix both,
+# SINETAB_LISTER_EMULATOR the lister alone)
 # Exits 77, counted as skipped, when a compiler is missing, unless CI is set.
 set -eu
 sinetab=$1 lister=$2 syntax=$3
@@ -87,7 +88,7 @@ newer="typeof_unqual"
 every=1
 [ -z "${SINETAB_EMULATOR:-}" ] || every=8
 
-${SINETAB_EMULATOR:-} "$lister" "$syntax" | tr -d '\r' >"$work/list"
+${SINETAB_LISTER_EMULATOR-${SINETAB_EMULATOR:-}} "$lister" "$syntax" | tr -d '\r' >"$work/list"
 # A prefix is shown by the names the compilers themselves hold under it.
 held_under_prefix="_Alignas _Atomic _Bool _Complex _Generic _Noreturn _Pragma _Static_assert
 _Thread_local __asm__ __attribute__ __extension__ __inline __int128 __restrict __typeof__ __FILE__
@@ -95,7 +96,7 @@ __LINE__ __STDC__ __STDC_VERSION__ __DATE__ __INT8_MAX__ __SIZE_TYPE__ __GNUC__ 
 # The names avr-c shares with c are proven by c's builds, which take every
 # standard; here, the ones of its own.
 : >"$work/shared"
-[ "$syntax" = c ] || ${SINETAB_EMULATOR:-} "$lister" c | tr -d '\r' >"$work/shared"
+[ "$syntax" = c ] || ${SINETAB_LISTER_EMULATOR-${SINETAB_EMULATOR:-}} "$lister" c | tr -d '\r' >"$work/shared"
 awk 'FILENAME == ARGV[1] { shared[$0]; next } $1 == "exact" && !($0 in shared) { print $2 }' \
   "$work/shared" "$work/list" >"$work/refused"
 if grep -q '^exact-prefix _$' "$work/list" && [ "$syntax" = c ]; then

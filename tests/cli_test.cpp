@@ -163,7 +163,9 @@ TEST(CommandLine, AFailedWriteIsReported) {
       {stdout_kind::full_device, {}, "No space left on device"},
       {stdout_kind::full_device, {"56", "-1"}, "No space left on device"}, // the label alone
       {stdout_kind::full_device, {"127", "32767", "128"}, "No space left on device"},
+#ifndef SINETAB_TESTED_WASI // Node opens a closed standard output on /dev/null
       {stdout_kind::closed, {}, "Bad file descriptor"},
+#endif
   };
   for (const auto &f : failures) {
     const run_result r = run_sinetab(f.args, {f.to, "sinetab", false});

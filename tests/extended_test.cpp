@@ -8,8 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
-#include <thread>
 #include <vector>
+
+// Only the x86 tests below use threads, which WASI has none of.
+#if defined(__x86_64__) || defined(__i386__)
+#include <thread>
+#endif
 
 #include "extended.hpp"
 #include "model/x87_steps.hpp"

@@ -38,31 +38,33 @@ std::string late_option(const std::string &shown) {
   return message("'" + shown + "' after the numbers is read as the number 0; options come first");
 }
 
-// Every syntax and its assembler, in the order --help lists them.
+// Every syntax, the suffix of its assembler's source files, and its
+// assembler, in the order --help lists them.
 struct listed_syntax {
   const char *name;
   const char *assembler;
+  const char *suffix = ".asm";
 };
 
 const listed_syntax SYNTAXES[] = {
     {"default", "Motorola 6800, 6809, 68HC11; GNU as for 68HC11 with -M"},
-    {"ca65", "ca65 (6502, 65816)"},
-    {"acme", "ACME (6502, 65816)"},
+    {"ca65", "ca65 (6502, 65816)", ".s"},
+    {"acme", "ACME (6502, 65816)", ".a"},
     {"64tass", "64tass (6502, 65816)"},
     {"dasm", "DASM (6502, 6803, 68HC11 and more)"},
     {"z80", "z80asm and Pasmo (Z80)"},
     {"nasm", "NASM (x86)"},
     {"avra", "avra (AVR)"},
-    {"gas", "GNU as (any target)"},
+    {"gas", "GNU as (any target)", ".s"},
     {"sdas", "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)"},
-    {"c", "C and C++ compilers (C89 on, C++98 on)"},
-    {"avr-c", "avr-gcc and avr-libc, the table in flash"},
-    {"binary", "raw bytes (EPROM, incbin)"},
-    {"ihex", "Intel HEX"},
-    {"srec", "Motorola S-record"},
-    {"mem", "Verilog $readmemh, one value a line in hex"},
-    {"mif", "Intel (Altera) Memory Initialization File"},
-    {"coe", "Xilinx coefficient file"},
+    {"c", "C and C++ compilers (C89 on, C++98 on)", ".c"},
+    {"avr-c", "avr-gcc and avr-libc, the table in flash", ".c"},
+    {"binary", "raw bytes (EPROM, incbin)", ".bin"},
+    {"ihex", "Intel HEX", ".hex"},
+    {"srec", "Motorola S-record", ".s19"},
+    {"mem", "Verilog $readmemh, one value a line in hex", ".mem"},
+    {"mif", "Intel (Altera) Memory Initialization File", ".mif"},
+    {"coe", "Xilinx coefficient file", ".coe"},
 };
 
 // "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
@@ -667,6 +669,9 @@ std::string help_text(const std::string &name) {
                      "  --output FILE   write the table to FILE, which is replaced only once the\n"
                      "                  whole table is written (- is standard output)\n"
                      "  --header        with c or avr-c: the header that declares the table\n"
+                     "  --plot          draw the table instead: an SVG picture of the entries as\n"
+                     "                  steps, the directive's range shaded, entries outside it\n"
+                     "                  marked and the call as caption (no --per-line, --comment)\n"
                      "  -h, --help      print this help\n"
                      "  -V, --version   print the version\n"
                      "  --              end the options: what follows is read as numbers\n"
@@ -680,7 +685,7 @@ std::string help_text(const std::string &name) {
                      "Syntaxes:\n";
   for (const auto &s : SYNTAXES)
     text += "  " + std::string(s.name) + std::string(10 - std::string(s.name).size(), ' ') +
-            s.assembler + "\n";
+            s.suffix + std::string(6 - std::string(s.suffix).size(), ' ') + s.assembler + "\n";
   return text;
 }
 

@@ -184,6 +184,9 @@ TEST(OutputOption, ANewFileGetsTheModeOfARedirection) {
 }
 
 TEST(OutputOption, AnExistingFileKeepsItsMode) {
+#ifdef SINETAB_TESTED_WASI
+  GTEST_SKIP() << "WASI has no permission bits: a file replaced has those it was made with";
+#endif
   const scratch_dir dir;
   const std::string file = dir / "sine.asm";
   write_file(file, OLD);
@@ -210,6 +213,9 @@ TEST(OutputOption, ASymbolicLinkIsWrittenThrough) {
 }
 
 TEST(OutputOption, AReadOnlyDirectory) {
+#ifdef SINETAB_TESTED_WASI
+  GTEST_SKIP() << "WASI cannot ask whether a file may be written";
+#endif
   const scratch_dir dir;
   if (geteuid() == 0) {
     // Permission bits do not stop root; a read-only file system does.
@@ -250,6 +256,9 @@ TEST(OutputOption, ADirectoryThatTakesNoNewFile) {
 
 // A FILE nobody may write is not replaced, as a redirection would not write it.
 TEST(OutputOption, AReadOnlyFile) {
+#ifdef SINETAB_TESTED_WASI
+  GTEST_SKIP() << "WASI cannot ask whether a file may be written";
+#endif
   const scratch_dir dir;
   const std::string file = dir / "sine.asm";
   write_file(file, OLD);
@@ -268,6 +277,9 @@ TEST(OutputOption, AReadOnlyFile) {
 }
 
 TEST(OutputOption, RootKeepsTheOwnerOfFile) {
+#ifdef SINETAB_TESTED_WASI
+  GTEST_SKIP() << "WASI has no owners: a file replaced belongs to whoever runs the program";
+#endif
   if (geteuid() != 0) GTEST_SKIP() << "only root can replace a file of another owner";
   const scratch_dir dir;
   const std::string file = dir / "sine.asm";
@@ -292,7 +304,12 @@ TEST(OutputOption, ARenameOverAMountPointLeavesNoTemporary) {
   write_file(file, OLD);
   write_file(elsewhere / "mounted", OLD);
   if (!bind_mount(elsewhere / "mounted", file)) GTEST_SKIP() << "cannot bind-mount here";
-  expect_failure(dir, file, {"1", "8"}, "Device or resource busy");
+#ifdef SINETAB_TESTED_WASI
+  const char *const busy = "Resource busy"; // wasi-libc's words for EBUSY
+#else
+  const char *const busy = "Device or resource busy";
+#endif
+  expect_failure(dir, file, {"1", "8"}, busy);
   unmount(file);
 }
 
@@ -323,7 +340,14 @@ void expect_nothing_left(const scratch_dir &dir, const run_options &how, int sig
     std::remove(file.c_str());
     if (old_file) write_file(file, OLD);
     const run_result r = run_sinetab({"--output", file, "127", "32767", "128"}, how);
+#ifdef SINETAB_TESTED_WASI
+    // WASI has no signals: Node ignores SIGXFSZ, the write fails with EFBIG,
+    // and the program gives its table up as after any failed write.
+    static_cast<void>(signal);
+    EXPECT_EQ(r.status, 2);
+#else
     EXPECT_EQ(r.status, 128 + signal);
+#endif
     EXPECT_EQ(names_in(dir.path), old_file ? ONLY_FILE : std::vector<std::string>{});
     EXPECT_EQ(read_file(file), old_file ? OLD : "");
   }

@@ -3,7 +3,7 @@
 # Builds the tool and runs the whole test suite on every target this machine
 # can run: the tables must come out the same, byte for byte, on each.
 #   tests/run_all.sh            all targets
-#   tests/run_all.sh gcc clang  only those
+#   tests/run_all.sh gcc clang  only those (wasm, web: the module and the web page)
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -80,6 +80,31 @@ run() {
     # Big-endian: the bits of a double are read in the other byte order.
     configure s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
       -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+  wasm)
+    # WebAssembly (wasm32-wasi), the module the web page runs, under Node's
+    # WASI: the unit tests run there; WASI can start no process, so the
+    # command-line and assembler tests are built for the host and run the
+    # module through the same runner.
+    configure wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DSINETAB_GTEST_SOURCE=$gtest_source
+    cmake --build build-ci/wasm -j "$jobs"
+    ctest --test-dir build-ci/wasm --output-on-failure --no-tests=error -j "$jobs"
+    configure wasm-host -DCMAKE_CXX_COMPILER=g++ -DSINETAB_TESTED_SYSTEM=WASI \
+      "-DSINETAB_TESTED_PROGRAM=$PWD/build-ci/wasm/sinetab.wasm" \
+      "-DSINETAB_TESTED_EMULATOR=node;$PWD/cmake/wasi-run.mjs"
+    name=wasm-host ;;
+  web)
+    # The web page in Debian's chromium (tests/web): its tables, download and
+    # picture against the native program's.
+    [ -f build-ci/wasm/web/sinetab.wasm ] || {
+      configure wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DSINETAB_GTEST_SOURCE=$gtest_source
+    }
+    cmake --build build-ci/wasm -j "$jobs" --target web
+    [ -f build-ci/gcc/CMakeCache.txt ] || configure gcc -DCMAKE_CXX_COMPILER=g++ -DSINETAB_BENCH=ON \
+      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+    cmake --build build-ci/gcc -j "$jobs" --target sinetab
+    [ -d tests/web/node_modules ] || (cd tests/web && npm ci --no-audit --no-fund)
+    SINETAB_WEB=build-ci/wasm/web SINETAB_NATIVE=build-ci/gcc/sinetab node --test tests/web/
+    return ;;
   *)
     echo "unknown target: $name" >&2
     exit 2
@@ -91,6 +116,6 @@ run() {
   if [ "$name" = windows ]; then sh tests/zip_package.sh build-ci/windows; fi
 }
 
-targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows deb sanitize fuzz}
+targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows wasm web deb sanitize fuzz}
 for t in $targets; do run "$t"; done
 echo "all targets passed: $targets"

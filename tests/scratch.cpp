@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #ifdef _WIN32
 #include <process.h>
@@ -51,17 +49,6 @@ std::vector<std::string> names_in(const std::string &dir) {
                  [](const fs::directory_entry &e) { return e.path().filename().string(); });
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const std::string &path, const std::string &text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 #ifdef __linux__

@@ -14,8 +14,21 @@
 
 namespace {
 
+// WASI has no tmpfile: there a file in the working directory, gone once
+// opened, stands in.
+std::FILE *scratch_stream() {
+#ifdef __wasi__
+  constexpr const char *name = "table_test.scratch";
+  std::FILE *f = std::fopen(name, "w+");
+  std::remove(name);
+  return f;
+#else
+  return std::tmpfile();
+#endif
+}
+
 std::string written(const table_params &params) {
-  std::FILE *f = std::tmpfile();
+  std::FILE *f = scratch_stream();
   EXPECT_TRUE(emit_table(params, default_format(), f));
   std::rewind(f);
   std::string text;

@@ -20,6 +20,7 @@
 #include "image.hpp"
 #include "layout.hpp"
 #include "options.hpp"
+#include "plot.hpp"
 #include "table.hpp"
 
 namespace {
@@ -528,6 +529,25 @@ void check_image(const command_line &call, const std::string &out) {
   }
 }
 
+// The picture of any call is one SVG document of printable ASCII lines:
+// whatever the call held, its caption cannot break the markup's bytes.
+void check_plot(const command_line &call, table_span span, const value_form &form, int argc,
+                const char *const *argv) {
+  std::FILE *sink = fmemopen(output, sizeof output, "w");
+  if (sink == nullptr) fail("fmemopen", "");
+  const plot_format picture{call.label, &form, call.words, argc, argv};
+  if (!emit_plot(call.params, span, picture, sink)) fail("write", "the picture");
+  const long length = std::ftell(sink);
+  std::fclose(sink);
+  const std::string svg(output, static_cast<std::size_t>(length));
+  if (!svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ") ||
+      !svg.ends_with("</svg>\n"))
+    fail("a picture that is not one SVG document", svg.substr(0, 60));
+  for (const char c : svg)
+    if ((c < 0x20 && c != '\n') || c == 0x7f || static_cast<unsigned char>(c) >= 0x80)
+      fail("a picture with a byte outside printable ASCII", "");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -594,6 +614,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (call.spanned ? span.first < 0 || span.entries < 1 || span.first + span.entries > 2 * count
                    : span.first != 0 || span.entries != (count > 0 ? count : 0))
     fail("span", std::to_string(span.first) + " " + std::to_string(span.entries));
+  if (call.plot) {
+    // A picture instead of the table, of any syntax, with the form it would use.
+    const value_form *drawn = form_for(call.params, span, *call.assembler, call.words, call.hex);
+    if (drawn != nullptr) check_plot(call, span, *drawn, argc, argv.data());
+    return 0;
+  }
   if (call.assembler->image != nullptr) {
     // Images have no label and no lines of directives; every one holds an
     // entry, within the 32-bit addresses where it has addresses.

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: MIT
+// The web page in a real browser (Debian's chromium, driven by
+// puppeteer-core, no browser of its own): served from a loopback server, its
+// fields set as a person would, the table it shows must be the native
+// program's output for the same call, byte for byte, and so must what
+// Download saves, what Copy puts on the clipboard and the picture; a shared
+// link reopens the same table.
+//   SINETAB_WEB=build-ci/wasm/web SINETAB_NATIVE=build-ci/gcc/sinetab node --test tests/web
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+const webDir = resolve(process.env.SINETAB_WEB ?? 'build-ci/wasm/web');
+const native = resolve(process.env.SINETAB_NATIVE ?? 'build-ci/gcc/sinetab');
+const chromium = process.env.SINETAB_CHROMIUM ?? '/usr/bin/chromium';
+
+// The native program as a person calls it, by the name "sinetab".
+function sinetab(args) {
+  const r = spawnSync(native, args, { argv0: 'sinetab', maxBuffer: 1 << 24 });
+  return { status: r.status, out: r.stdout, err: r.stderr.toString() };
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+let server;
+let origin;
+let browser;
+let downloads;
+
+before(async () => {
+  assert.ok(existsSync(join(webDir, 'sinetab.wasm')), `no page in ${webDir}`);
+  server = createServer((request, response) => {
+    const path = new URL(request.url, 'http://x').pathname;
+    const file = join(webDir, path === '/' ? 'index.html' : path.slice(1));
+    if (!file.startsWith(webDir) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  });
+  downloads = mkdtempSync(join(tmpdir(), 'sinetab-downloads-'));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (downloads) rmSync(downloads, { recursive: true, force: true });
+});
+
+async function open(query = '') {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => assert.fail(`the page failed: ${e.message}`));
+  await page.goto(`${origin}/${query}`);
+  await page.waitForSelector('body[data-ready="yes"]');
+  return page;
+}
+
+// Sets fields as typing or ticking would, each one firing its events.
+async function setFields(page, values) {
+  await page.evaluate((values) => {
+    for (const [name, value] of Object.entries(values)) {
+      const input = document.getElementById(name);
+      if (input.type === 'checkbox') input.checked = value;
+      else input.value = value;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+  }, values);
+}
+
+async function shown(page) {
+  return page.evaluate(() => ({
+    table: document.getElementById('table').textContent,
+    call: JSON.parse(document.getElementById('table').dataset.call),
+    message: document.getElementById('message').textContent,
+    search: location.search,
+  }));
+}
+
+// The table shown must be the native program's, byte for byte.
+async function expectNative(page, args) {
+  const s = await shown(page);
+  assert.deepEqual(s.call, args);
+  const r = sinetab(args);
+  assert.equal(r.status, 0, r.err);
+  assert.ok(Buffer.from(s.table, 'latin1').equals(r.out), `the table of ${args.join(' ')}`);
+  assert.equal(s.message, r.err);
+}
+
+test('the fields make the native table, for every syntax and form', async () => {
+  const page = await open();
+  await expectNative(page, ['56', '256', '0']);
+  const help = sinetab(['--help']).out.toString();
+  const syntaxes = [...help.split('Syntaxes:\n')[1].matchAll(/^ {2}(\S+)/gm)].map((m) => m[1]);
+  assert.ok(syntaxes.length >= 10);
+  for (const syntax of syntaxes) {
+    const bytes = syntax === 'default' ? [] : ['--syntax', syntax];
+    await setFields(page, { maxsine: '100', count: '32', offset: '-20', syntax, words: false });
+    await expectNative(page, [...bytes, '100', '32', '-20']);
+    await setFields(page, {
+      maxsine: '20000', count: '100', offset: '0', words: true, label: 'wave',
+      'per-line': '5', start: '7', entries: '90', comment: true,
+    });
+    await expectNative(page, [...bytes, '--label', 'wave', '--words', '--per-line', '5',
+      '--start', '7', '--entries', '90', '--comment', '20000', '100', '0']);
+    await setFields(page, { label: '', 'per-line': '', start: '', entries: '', comment: false });
+  }
+  await page.close();
+});
+
+test('the largest table is the native one', async () => {
+  const page = await open();
+  await setFields(page, { maxsine: '127', count: '32767', offset: '128', syntax: 'ca65' });
+  await expectNative(page, ['--syntax', 'ca65', '127', '32767', '128']);
+  await setFields(page, { words: true, maxsine: '32767', offset: '-32768', syntax: 'default' });
+  await expectNative(page, ['--words', '32767', '32767', '-32768']);
+  await page.close();
+});
+
+test('a refusal shows the program\'s own message', async () => {
+  const page = await open();
+  for (const [values, args] of [
+    [{ count: '0' }, ['56', '0', '0']],
+    [{ count: '64', syntax: 'ca65', maxsine: '300' }, ['--syntax', 'ca65', '300', '64', '0']],
+    [{ maxsine: '56', syntax: 'z80', label: 'ld' }, ['--syntax', 'z80', '--label', 'ld', '56', '64', '0']],
+    [{ label: '', syntax: 'default', 'per-line': '99' }, ['--per-line', '99', '56', '64', '0']],
+  ]) {
+    await setFields(page, values);
+    const s = await shown(page);
+    assert.deepEqual(s.call, args);
+    const r = sinetab(args);
+    assert.equal(r.status, 1);
+    assert.ok(r.err.length > 0);
+    assert.equal(s.message, r.err);
+    assert.equal(s.table, '');
+  }
+  await page.close();
+});
+
+test('a shared link reopens the same table', async () => {
+  const query = '?maxsine=127&count=64&offset=128&syntax=ca65&per-line=16';
+  const page = await open(query);
+  await expectNative(page, ['--syntax', 'ca65', '--per-line', '16', '127', '64', '128']);
+  // Fields changed on the page are in its address and its link, which opens them again.
+  await setFields(page, { words: true, label: 'wave' });
+  const s = await shown(page);
+  const href = await page.$eval('#link', (a) => a.href);
+  assert.equal(new URL(href).search, s.search);
+  for (const name of ['maxsine=127', 'count=64', 'offset=128', 'syntax=ca65', 'per-line=16',
+    'words=1', 'label=wave'])
+    assert.ok(s.search.includes(name), `${name} in ${s.search}`);
+  const again = await browser.newPage();
+  await again.goto(`${origin}/`);
+  await again.waitForSelector('body[data-ready="yes"]');
+  await Promise.all([again.waitForNavigation(), again.goto(href)]);
+  await again.waitForSelector('body[data-ready="yes"]');
+  const t = await shown(again);
+  assert.deepEqual(t.call, s.call);
+  assert.equal(t.table, s.table);
+  await again.close();
+  await page.close();
+});
+
+test('Download saves the table, named for the syntax', async () => {
+  const page = await open('?maxsine=127&count=64&offset=128&syntax=ca65');
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#download');
+  const file = join(downloads, 'sine.s');
+  for (let waited = 0; !existsSync(file) && waited < 100; ++waited)
+    await new Promise((done) => setTimeout(done, 100));
+  assert.ok(existsSync(file), `no sine.s in ${readdirSync(downloads)}`);
+  assert.ok(readFileSync(file).equals(sinetab(['--syntax', 'ca65', '127', '64', '128']).out));
+  await page.close();
+});
+
+test('Copy puts the table on the clipboard', async () => {
+  const context = browser.defaultBrowserContext();
+  await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+    'clipboard-sanitized-write']);
+  const page = await open('?maxsine=100&count=40&syntax=nasm');
+  await page.click('#copy');
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.ok(Buffer.from(copied, 'latin1').equals(
+    sinetab(['--syntax', 'nasm', '100', '40', '0']).out));
+  await page.close();
+});
+
+test('the picture is the program\'s, and the page is not blank', async () => {
+  const page = await open('?maxsine=100&count=64&syntax=ca65&per-line=16');
+  const svg = await page.$eval('#plot', async (img) => (await fetch(img.src)).text());
+  assert.ok(Buffer.from(svg, 'latin1').equals(
+    sinetab(['--plot', '--syntax', 'ca65', '100', '64', '0']).out));
+  await page.setViewport({ width: 1000, height: 1400 });
+  const png = await page.screenshot({ encoding: 'base64', fullPage: true });
+  // Counted in the page: the screenshot drawn on a canvas.
+  const colours = await page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const seen = new Set();
+    let inked = 0;
+    for (let k = 0; k < data.length; k += 4) {
+      seen.add((data[k] << 16) | (data[k + 1] << 8) | data[k + 2]);
+      if (data[k] + data[k + 1] + data[k + 2] < 600) ++inked;
+    }
+    return { distinct: seen.size, inked, pixels: data.length / 4 };
+  }, png);
+  assert.ok(colours.distinct > 20, `only ${colours.distinct} colours`);
+  assert.ok(colours.inked > colours.pixels / 200, `only ${colours.inked} pixels inked`);
+  // The picture itself is drawn: its blue steps and red marks are there.
+  const drawn = await page.evaluate(async () => {
+    const img = document.getElementById('plot');
+    const canvas = document.createElement('canvas');
+    canvas.width = img.naturalWidth;
+    canvas.height = img.naturalHeight;
+    const context = canvas.getContext('2d');
+    context.drawImage(img, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let blue = 0;
+    let red = 0;
+    for (let k = 0; k < data.length; k += 4) {
+      if (data[k + 2] > 150 && data[k] < 80) ++blue;
+      if (data[k] > 180 && data[k + 1] < 80 && data[k + 2] < 80) ++red;
+    }
+    return { blue, red };
+  });
+  assert.ok(drawn.blue > 100 && drawn.red > 100, JSON.stringify(drawn));
+  await page.close();
+});
