@@ -89,8 +89,8 @@ TEST(CTables, TheNarrowestTypeThatHoldsTheValues) {
   // The length is that of the entries written: 56, 40, 0 from entry 2.
   const run_result span =
       run_sinetab({"--syntax", "c", "--start", "2", "--entries", "3", "56", "8"});
-  EXPECT_NE(span.out.find("#define SINE_LENGTH 3\n"), std::string::npos);
-  EXPECT_NE(span.out.find("\t56, 40, 0,\n"), std::string::npos);
+  EXPECT_NE(span.out.find(text_lines("#define SINE_LENGTH 3\n")), std::string::npos);
+  EXPECT_NE(span.out.find(text_lines("\t56, 40, 0,\n")), std::string::npos);
 }
 
 // --output writes the pair as standard output would have it.
@@ -116,7 +116,8 @@ TEST(CTables, APairOfFiles) {
 TEST(CTables, TheCommentIsACComment) {
   const run_result r = run_sinetab({"--syntax", "c", "--comment", "--", "56", "8", "*/"});
   EXPECT_EQ(r.out.rfind("/* sinetab ", 0), 0U);
-  const std::string first = r.out.substr(0, r.out.find('\n'));
+  std::string first = r.out.substr(0, r.out.find('\n'));
+  if (first.ends_with('\r')) first.pop_back(); // Windows' line end
   EXPECT_EQ(first.find("*/"), first.size() - 2) << first;
   EXPECT_EQ(r.status, 0);
 }

@@ -45,7 +45,13 @@ const value_form *expected_form(const syntax &s, const table_params &params, tab
 }
 
 std::string written(const table_params &params, table_span span, const table_format &format) {
+#ifdef _WIN32
   std::FILE *f = std::tmpfile();
+#else
+  // WASI has no tmpfile; a table in memory is as good.
+  static char buffer[1 << 20];
+  std::FILE *f = fmemopen(buffer, sizeof buffer, "w+");
+#endif
   EXPECT_TRUE(emit_table(params, span, format, f));
   std::rewind(f);
   std::string text;
