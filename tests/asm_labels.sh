@@ -15,16 +15,8 @@ sinetab=$1 lister=$2 syntax=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck disable=SC1090
 . "$here/asm/$syntax.sh"
-for program in $needs; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "$program not found"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck disable=SC1091
+. "$(dirname "$0")/driver.sh"
 
 tool() {
   # shellcheck disable=SC2086

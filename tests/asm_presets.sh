@@ -18,21 +18,8 @@ sinetab=$1 syntax=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck disable=SC1090
 . "$here/asm/$syntax.sh"
-for program in $needs; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "$program not found"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-tool() {
-  # shellcheck disable=SC2086
-  ${SINETAB_EMULATOR:-} "$sinetab" "$@"
-}
+# shellcheck disable=SC1091
+. "$(dirname "$0")/driver.sh"
 
 # The values of a table, one a line, as whole numbers.
 values() {

@@ -34,16 +34,8 @@ avr-g++|avr-g++ -x c++ -mmcu=atmega328p"
   exit 2
   ;;
 esac
-for program in $needs; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "$program not found"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck disable=SC1091
+. "$(dirname "$0")/driver.sh"
 builds=$(printf '%s\n' "$builds" | tr ';' '\n')
 
 tool() {

@@ -33,23 +33,10 @@ incbin-*)
   exit 2
   ;;
 esac
-for program in $needs; do
-  if ! command -v "$program" >/dev/null 2>&1; then
-    echo "$program not found"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck disable=SC1091
+. "$(dirname "$0")/driver.sh"
 LC_ALL=C
 export LC_ALL
-
-tool() {
-  # shellcheck disable=SC2086
-  ${SINETAB_EMULATOR:-} "$sinetab" "$@"
-}
 
 # The values of a default table, one a line, as whole numbers.
 values() {
