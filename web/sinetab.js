@@ -269,13 +269,22 @@ function fileName() {
   return label + (syntax ? syntax.suffix : '.asm');
 }
 
+// Each byte as the character of its code, so that a raw image (the binary
+// syntax) is shown byte for byte too; every other table is ASCII.
+function asText(bytes) {
+  let text = '';
+  for (let at = 0; at < bytes.length; at += 8192)
+    text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+  return text;
+}
+
 function update() {
   const args = commandLine(false);
   const result = run(args);
   table.dataset.call = JSON.stringify(args);
   table.dataset.status = String(result.status);
   tableBytes = result.status === 0 ? result.out : new Uint8Array();
-  table.textContent = decoder.decode(tableBytes);
+  table.textContent = asText(tableBytes);
   message.textContent = result.err;
   status.textContent = '';
   document.getElementById('call').textContent = ['sinetab', ...args].map(shellWord).join(' ');

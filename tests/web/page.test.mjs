@@ -104,10 +104,19 @@ test('the fields make the native table, for every syntax and form', async () => 
   const help = sinetab(['--help']).out.toString();
   const syntaxes = [...help.split('Syntaxes:\n')[1].matchAll(/^ {2}(\S+)/gm)].map((m) => m[1]);
   assert.ok(syntaxes.length >= 10);
+  // The memory images take no label, no per-line and (some) no comment.
+  const images = (help.match(/^Memory images \(the syntaxes ([^)]*)\)/m)?.[1] ?? '').split(/, | and /);
+  assert.ok(images.includes('binary'));
   for (const syntax of syntaxes) {
     const bytes = syntax === 'default' ? [] : ['--syntax', syntax];
     await setFields(page, { maxsine: '100', count: '32', offset: '-20', syntax, words: false });
     await expectNative(page, [...bytes, '100', '32', '-20']);
+    if (images.includes(syntax)) {
+      await setFields(page, { maxsine: '20000', count: '100', offset: '0', words: true, start: '7', entries: '90' });
+      await expectNative(page, [...bytes, '--words', '--start', '7', '--entries', '90', '20000', '100', '0']);
+      await setFields(page, { start: '', entries: '' });
+      continue;
+    }
     await setFields(page, {
       maxsine: '20000', count: '100', offset: '0', words: true, label: 'wave',
       'per-line': '5', start: '7', entries: '90', comment: true,
