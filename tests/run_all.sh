@@ -8,6 +8,11 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 gtest_source=/usr/src/googletest
+# Where the corpus and golden tests show a target's tables to be the native
+# ones byte for byte, the proofs of its text alone (reserved names, the C
+# compilers) add nothing but time; the native build and Windows' (whose
+# lines end in CR LF) run them. Every target still assembles every syntax.
+same_text=-DSINETAB_TOOLCHAIN_TESTS=OFF
 
 configure() { # name, then cmake arguments
   name=$1
@@ -26,11 +31,11 @@ run() {
     [ -f build-ci/gcc/compile_commands.json ] || run gcc
     tests/lint.sh build-ci/gcc
     return ;;
-  clang) configure clang -DCMAKE_CXX_COMPILER=clang++ ;;
-  gcc-O0) configure gcc-O0 -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0 ;;
+  clang) configure clang -DCMAKE_CXX_COMPILER=clang++ $same_text ;;
+  gcc-O0) configure gcc-O0 -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0 $same_text ;;
   gcc-O3-native)
     # Let the compiler fuse a*b+c and use every instruction it knows.
-    configure gcc-O3-native -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None \
+    configure gcc-O3-native -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=None $same_text \
       "-DCMAKE_CXX_FLAGS=-O3 -march=${SINETAB_NATIVE_MARCH:-native} -ffp-contract=fast"
     # Valgrind cannot run what the host's processor alone may run.
     if ctest --test-dir build-ci/gcc-O3-native -N | grep -q valgrind; then
@@ -45,11 +50,11 @@ run() {
     # targets run it.
     configure i686 -DCMAKE_CXX_COMPILER=g++ \
       "-DCMAKE_CXX_FLAGS=-m32 -march=i686 -mfpmath=387 -idirafter /usr/include/x86_64-linux-gnu" \
-      -DSINETAB_GTEST_SOURCE=$gtest_source -DSINETAB_VALGRIND=OFF ;;
+      -DSINETAB_GTEST_SOURCE=$gtest_source -DSINETAB_VALGRIND=OFF $same_text ;;
   sanitize)
     # Address and undefined-behaviour checks, stopping at the first finding.
     # The program stays dynamically linked: the sanitizers replace parts of the runtime.
-    configure sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DSINETAB_STATIC=OFF \
+    configure sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DSINETAB_STATIC=OFF $same_text \
       "-DCMAKE_CXX_FLAGS=-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all" ;;
   fuzz)
     # About a minute of libFuzzer over the table writer; a finding fails.
@@ -63,7 +68,7 @@ run() {
     return ;;
   aarch64)
     configure aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+      -DSINETAB_GTEST_SOURCE=$gtest_source $same_text ;;
   windows)
     # 64-bit Windows, cross-built with MinGW-w64 and run under Wine: every line
     # of a table ends in CR LF there, and nothing else changes.
@@ -79,7 +84,7 @@ run() {
   s390x)
     # Big-endian: the bits of a double are read in the other byte order.
     configure s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
-      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+      -DSINETAB_GTEST_SOURCE=$gtest_source $same_text ;;
   wasm)
     # WebAssembly (wasm32-wasi), the module the web page runs, under Node's
     # WASI: the unit tests run there; WASI can start no process, so the
@@ -90,7 +95,7 @@ run() {
     ctest --test-dir build-ci/wasm --output-on-failure --no-tests=error -j "$jobs"
     configure wasm-host -DCMAKE_CXX_COMPILER=g++ -DSINETAB_TESTED_SYSTEM=WASI \
       "-DSINETAB_TESTED_PROGRAM=$PWD/build-ci/wasm/sinetab.wasm" \
-      "-DSINETAB_TESTED_EMULATOR=node;$PWD/cmake/wasi-run.mjs"
+      "-DSINETAB_TESTED_EMULATOR=node;$PWD/cmake/wasi-run.mjs" $same_text
     name=wasm-host ;;
   web)
     # The web page in Debian's chromium (tests/web): its tables, download and
