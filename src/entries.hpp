@@ -2,6 +2,8 @@
 // The values of a table, as it prints them.
 #pragma once
 
+#include <algorithm>
+
 #include "params.hpp"
 #include "render.hpp"
 
@@ -35,3 +37,17 @@ inline constexpr estimate_margins ESTIMATE_MARGINS{4e-8, 4e-8};
 // boundary corpus catches an estimate trusted too close to a boundary.
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins = ESTIMATE_MARGINS);
+
+// Calls each(i, value) for every entry i of span, in order, as it prints:
+// the entries are made a block at a time.
+template <typename Each>
+void for_each_printed(const table_params &params, table_span span, Each each) {
+  printed_value block[ENTRY_BLOCK];
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
+    printed_entries(params, first, n, block);
+    for (int k = 0; k < n; ++k)
+      each(first + k, block[k]);
+  }
+}

@@ -80,9 +80,7 @@ bool reaches_bound(const table_params &params, table_span span, value_range boun
   for (const double quarters : {1.0, 3.0, 5.0, 7.0}) {
     const int near = static_cast<int>(quarters * PI / 2 * per_radian);
     for (int i = std::max(near - 1, span.first); i <= near + 2 && i < last; ++i) {
-      const printed_value p = round_value(table_entry(params, i));
-      const auto magnitude = static_cast<std::int32_t>(p.magnitude);
-      const std::int32_t v = p.negative ? -magnitude : magnitude;
+      const std::int32_t v = signed_value(round_value(table_entry(params, i)));
       low = low || v == bound.low;
       high = high || v == bound.high;
     }
@@ -134,19 +132,10 @@ const value_form *hex_form(const table_params &params, table_span span,
 
 value_range range_of(const table_params &params, table_span span) {
   value_range r{0, 0};
-  printed_value block[ENTRY_BLOCK];
-  const int last = span.first + span.entries;
-  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-    const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    for (int k = 0; k < n; ++k) {
-      const auto magnitude = static_cast<std::int32_t>(block[k].magnitude);
-      const std::int32_t v = block[k].negative ? -magnitude : magnitude;
-      if (first + k == span.first) r = {v, v};
-      r.low = std::min(r.low, v);
-      r.high = std::max(r.high, v);
-    }
-  }
+  for_each_printed(params, span, [&](int i, printed_value p) {
+    const std::int32_t v = signed_value(p);
+    r = i == span.first ? value_range{v, v} : value_range{std::min(r.low, v), std::max(r.high, v)};
+  });
   return r;
 }
 

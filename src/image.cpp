@@ -7,6 +7,8 @@
 
 void fill_image(const table_params &params, table_span span, bool words, bool big_endian,
                 image_bytes &out) {
+  // Its own loop rather than for_each_printed: the bytes are stored through
+  // a pointer that a callback would have to reload after every store.
   printed_value block[ENTRY_BLOCK];
   std::uint8_t *at = out.bytes;
   value_range r{0, 0};
@@ -15,8 +17,7 @@ void fill_image(const table_params &params, table_span span, bool words, bool bi
     const int n = std::min(ENTRY_BLOCK, last - first);
     printed_entries(params, first, n, block);
     for (int k = 0; k < n; ++k) {
-      const auto magnitude = static_cast<std::int32_t>(block[k].magnitude);
-      const std::int32_t v = block[k].negative ? -magnitude : magnitude;
+      const std::int32_t v = signed_value(block[k]);
       if (first + k == span.first) r = {v, v};
       r.low = std::min(r.low, v);
       r.high = std::max(r.high, v);

@@ -176,8 +176,10 @@ int main(int argc, char **argv) {
                    call.hex);
     std::exit(EXIT_USAGE);
   }
-  const comment_line comment = call_comment(*call.assembler, argc, argv);
-  const std::string_view heading = call.comment ? text_of(comment) : std::string_view{};
+  // Made only when asked for: most calls have no first line.
+  const comment_line comment =
+      call.comment ? call_comment(*call.assembler, argc, argv) : comment_line{};
+  const std::string_view heading = text_of(comment);
   if (call.assembler->c_family != nullptr) write_c_call(name, call, *form, heading);
   table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
   if (call.hex) format.hex = hex_of(*call.assembler, call.words);

@@ -319,33 +319,25 @@ void put_column_marks(svg_writer &w, const column &c, int end, const value_axis 
 
 template <typename Each>
 void for_each_column(const table_params &params, table_span span, const step_paths &p, Each each) {
-  printed_value block[ENTRY_BLOCK];
   column c{};
   bool open = false;
-  const int last = span.first + span.entries;
-  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-    const int count = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, count, block);
-    for (int k = 0; k < count; ++k) {
-      const auto magnitude = static_cast<std::int64_t>(block[k].magnitude);
-      const std::int64_t v = block[k].negative ? -magnitude : magnitude;
-      const std::int64_t index = first + k - span.first;
-      const int x = x_of(index, p.n);
-      if (!open || x != c.x) {
-        if (open) each(c, x);
-        c = {x, v, v, v, v, false, 0, 0};
-        open = true;
-      }
-      c.low = std::min(c.low, v);
-      c.high = std::max(c.high, v);
-      c.last = v;
-      if (v < p.held_low || v > p.held_high) {
-        c.outside_low = c.outside ? std::min(c.outside_low, v) : v;
-        c.outside_high = c.outside ? std::max(c.outside_high, v) : v;
-        c.outside = true;
-      }
+  for_each_printed(params, span, [&](int i, printed_value value) {
+    const std::int64_t v = signed_value(value);
+    const int x = x_of(i - span.first, p.n);
+    if (!open || x != c.x) {
+      if (open) each(c, x);
+      c = {x, v, v, v, v, false, 0, 0};
+      open = true;
     }
-  }
+    c.low = std::min(c.low, v);
+    c.high = std::max(c.high, v);
+    c.last = v;
+    if (v < p.held_low || v > p.held_high) {
+      c.outside_low = c.outside ? std::min(c.outside_low, v) : v;
+      c.outside_high = c.outside ? std::max(c.outside_high, v) : v;
+      c.outside = true;
+    }
+  });
   if (open) each(c, RIGHT);
 }
 

@@ -13,6 +13,12 @@ struct printed_value {
   std::uint32_t magnitude;
 };
 
+// The whole number itself, "-0" as 0.
+inline std::int32_t signed_value(printed_value p) {
+  const auto magnitude = static_cast<std::int32_t>(p.magnitude);
+  return p.negative ? -magnitude : magnitude;
+}
+
 // Longest text render_printed writes: a sign and seven digits.
 inline constexpr int RENDERED_MAX = 8;
 

@@ -66,6 +66,31 @@ constexpr syntax image_syntax(std::string_view name, std::string_view what,
           &image};
 }
 
+// A syntax of the C family: what differs is who reads it, its reserved
+// names and its layout.
+constexpr syntax c_syntax(std::string_view name, std::string_view what,
+                          const reserved_names &reserved, const c_layout &layout) {
+  return {name,
+          what,
+          "",
+          "/* ",
+          " */",
+          false,
+          false,
+          label_dots::nowhere,
+          {plain("int8_t", -128, 127), plain("uint8_t", 0, 255)},
+          {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
+          ANY_LINE,
+          &reserved,
+          ".c",
+          {"0x", "", false},
+          {},
+          nullptr,
+          "type",
+          &layout,
+          true};
+}
+
 // What each assembler was found to take quietly, tried with the assembler
 // itself. Where it takes more than these ranges without a word (GNU as,
 // NASM and sdas keep the low bits of almost anything), the table still keeps
@@ -230,45 +255,9 @@ constexpr syntax SYNTAXES[] = {
     // values. Decimal: where int is 16 bits (avr, sdcc) -0x8000 is diagnosed
     // while -32768 is not, and a two's complement in hex (0xFF in an int8_t)
     // is diagnosed everywhere; a table in hex would take the unsigned types.
-    {"c",
-     "C and C++ compilers (C89 on, C++98 on)",
-     "",
-     "/* ",
-     " */",
-     false,
-     false,
-     label_dots::nowhere,
-     {plain("int8_t", -128, 127), plain("uint8_t", 0, 255)},
-     {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
-     ANY_LINE,
-     &C_RESERVED,
-     ".c",
-     {"0x", "", false},
-     {},
-     nullptr,
-     "type",
-     &PLAIN_C,
-     true},
+    c_syntax("c", "C and C++ compilers (C89 on, C++98 on)", C_RESERVED, PLAIN_C),
     // The same for avr-gcc, the table in flash rather than in RAM.
-    {"avr-c",
-     "avr-gcc and avr-libc, the table in flash",
-     "",
-     "/* ",
-     " */",
-     false,
-     false,
-     label_dots::nowhere,
-     {plain("int8_t", -128, 127), plain("uint8_t", 0, 255)},
-     {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
-     ANY_LINE,
-     &AVR_C_RESERVED,
-     ".c",
-     {"0x", "", false},
-     {},
-     nullptr,
-     "type",
-     &AVR_FLASH_C,
-     true},
+    c_syntax("avr-c", "avr-gcc and avr-libc, the table in flash", AVR_C_RESERVED, AVR_FLASH_C),
     // Memory images. $readmemh reads Verilog comments; a MIF a "--" line, a
     // COE file a ';' line.
     image_syntax("binary", "raw bytes (EPROM, incbin)", "", "", BINARY, ".bin"),

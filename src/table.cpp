@@ -246,7 +246,6 @@ std::size_t longest_line_of(const table_params &params, table_span span, const t
                             const Values &values) {
   const first_line line = first_line_of(format);
   const std::size_t opening = opening_of(format.form).size;
-  printed_value block[ENTRY_BLOCK];
   std::size_t longest = 0;
   // The line so far, each value with the comma after it.
   std::size_t length = line.values - line.start;
@@ -258,15 +257,10 @@ std::size_t longest_line_of(const table_params &params, table_span span, const t
     length = opening;
     column = 0;
   };
-  const int last = span.first + span.entries;
-  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-    const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    for (int k = 0; k < n; ++k) {
-      length += value_length(block[k], values) + 1;
-      if (++column == format.per_line) end_here();
-    }
-  }
+  for_each_printed(params, span, [&](int /*i*/, printed_value p) {
+    length += value_length(p, values) + 1;
+    if (++column == format.per_line) end_here();
+  });
   if (column != 0) end_here();
   return longest;
 }
