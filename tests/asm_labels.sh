@@ -102,12 +102,7 @@ while IFS= read -r name; do
   refused=$((refused + 1))
   if [ $((refused % every)) -eq 0 ]; then
     asked=$((asked + 1))
-    status=0
-    tool --label "$name" >"$work/out" 2>"$work/err" || status=$?
-    if [ "$status" -ne 1 ] || [ -s "$work/out" ] || ! grep -q "is reserved for $syntax: " "$work/err"; then
-      echo "FAIL '$name': not refused as reserved: $(head -1 "$work/err")"
-      failures=$((failures + 1))
-    fi
+    expect_reserved "$name"
   fi
   table_named "$name" >"$work/named.asm"
   if ! rejected "$work/named.asm"; then

@@ -19,3 +19,14 @@ tool() {
   # shellcheck disable=SC2086
   ${SINETAB_EMULATOR:-} "$sinetab" "$@"
 }
+
+# The program refuses NAME as a label its syntax's reader keeps for itself:
+# status 1, nothing written, the line that says so. (tool gives the syntax.)
+expect_reserved() { # NAME
+  status=0
+  tool --label "$1" >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || ! grep -q "is reserved for $syntax: " "$work/err"; then
+    echo "FAIL '$1': not refused as reserved: $(head -1 "$work/err")"
+    failures=$((failures + 1))
+  fi
+}
