@@ -190,16 +190,6 @@ void check_c(command_line &c) {
            static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
 }
 
-// A picture has no lines of values and no comment line: the options that
-// shape only those mean nothing to it.
-void check_plot(command_line &c) {
-  if (c.what != request::table || !c.plot) return;
-  if (c.per_line_given)
-    refuse(c, "%s", "--per-line has no meaning with --plot: a picture has no lines of values");
-  else if (c.comment)
-    refuse(c, "%s", "--comment has no meaning with --plot: the picture's caption shows the call");
-}
-
 void refuse_syntax(command_line &c, const char *value) {
   char names[128] = "";
   std::size_t used = 0;
@@ -218,6 +208,16 @@ unsigned bit_of(option_kind kind) {
 
 bool given(const command_line &c, option_kind kind) {
   return (c.given & bit_of(kind)) != 0;
+}
+
+// A picture has no lines of values and no comment line: the options that
+// shape only those mean nothing to it.
+void check_plot(command_line &c) {
+  if (c.what != request::table || !c.plot) return;
+  if (given(c, option_kind::per_line))
+    refuse(c, "%s", "--per-line has no meaning with --plot: a picture has no lines of values");
+  else if (c.comment)
+    refuse(c, "%s", "--comment has no meaning with --plot: the picture's caption shows the call");
 }
 
 bool is_hex_digit(char c) {
@@ -258,7 +258,6 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::per_line:
     c.per_line = read_per_line(value);
-    c.per_line_given = true;
     if (c.per_line == 0)
       refuse(c, "--per-line takes 1 to %d values, not '%s'", PER_LINE_MAX, shown(value).text);
     break;
@@ -489,7 +488,6 @@ command_line read_command_line(int argc, const char *const *argv) {
                  0,
                  false,
                  0,
-                 false,
                  false,
                  false};
   int k = 1;

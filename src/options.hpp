@@ -30,16 +30,15 @@ struct command_line {
   // A call that reads options and has one among its numbers, which reads as
   // a number: a line saying so, without the program's name; empty otherwise.
   char note[256];
-  table_span span;             // --start and --entries, or the whole turn
-  bool spanned;                // --start or --entries given
-  bool comment;                // --comment: a first line saying how the table was made
-  bool hex = false;            // --hex: the values in hexadecimal, in the syntax's notation
-  std::uint32_t origin;        // --origin: the address of an image's first byte
-  bool big_endian;             // --big-endian: an image's words high byte first
-  unsigned given;              // a bit for each option given, by its place in the options' table
-  bool header;                 // --header: the C header that declares the table, not the table
-  bool plot = false;           // --plot: an SVG picture of the table instead of it
-  bool per_line_given = false; // --per-line given, which --plot refuses
+  table_span span;      // --start and --entries, or the whole turn
+  bool spanned;         // --start or --entries given
+  bool comment;         // --comment: a first line saying how the table was made
+  bool hex = false;     // --hex: the values in hexadecimal, in the syntax's notation
+  std::uint32_t origin; // --origin: the address of an image's first byte
+  bool big_endian;      // --big-endian: an image's words high byte first
+  unsigned given;       // a bit for each option given, by its place in the options' table
+  bool header;          // --header: the C header that declares the table, not the table
+  bool plot = false;    // --plot: an SVG picture of the table instead of it
 };
 
 command_line read_command_line(int argc, const char *const *argv);
