@@ -648,7 +648,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       call.hex ? decimal_values(call.params, span) : std::vector<long>{};
   if (call.hex) {
     // Residues tell values apart at most a width's top apart, none above it.
-    const long top = call.words ? 65535 : 255;
+    // A syntax whose bytes widen (C) takes words where no byte holds them.
+    const long top = call.words || call.assembler->bytes_widen ? 65535 : 255;
     const auto [low, high] = std::minmax_element(decimal.begin(), decimal.end());
     const bool held = decimal.empty() || (*high - *low <= top && *high <= top);
     if (held != (form != nullptr)) fail("the hex range rule", std::to_string(decimal.size()));
