@@ -278,6 +278,12 @@ function asText(bytes) {
   return text;
 }
 
+// Copy gives text: only a table of printable ASCII, tabs and line ends goes
+// through the clipboard unchanged. A raw image of other bytes is downloaded.
+function isText(bytes) {
+  return bytes.every((b) => b === 9 || b === 10 || b === 13 || (b >= 32 && b < 127));
+}
+
 function update() {
   const args = commandLine(false);
   const result = run(args);
@@ -287,6 +293,9 @@ function update() {
   table.textContent = asText(tableBytes);
   message.textContent = result.err;
   status.textContent = '';
+  const copyButton = document.getElementById('copy');
+  copyButton.disabled = !isText(tableBytes);
+  copyButton.title = copyButton.disabled ? 'raw bytes, not text: use Download' : '';
   document.getElementById('call').textContent = ['sinetab', ...args].map(shellWord).join(' ');
   const query = address();
   history.replaceState(null, '', query);

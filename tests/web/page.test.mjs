@@ -191,6 +191,14 @@ test('Download saves the table, named for the syntax', async () => {
     await new Promise((done) => setTimeout(done, 100));
   assert.ok(existsSync(file), `no sine.s in ${readdirSync(downloads)}`);
   assert.ok(readFileSync(file).equals(sinetab(['--syntax', 'ca65', '127', '64', '128']).out));
+  // A raw image is saved as its bytes, every one of the 256 values included.
+  await setFields(page, { maxsine: '127', count: '256', offset: '128', syntax: 'binary' });
+  const image = join(downloads, 'sine.bin');
+  await page.click('#download');
+  for (let waited = 0; !existsSync(image) && waited < 100; ++waited)
+    await new Promise((done) => setTimeout(done, 100));
+  await new Promise((done) => setTimeout(done, 200));
+  assert.ok(readFileSync(image).equals(sinetab(['--syntax', 'binary', '127', '256', '128']).out));
   await page.close();
 });
 
@@ -204,6 +212,15 @@ test('Copy puts the table on the clipboard', async () => {
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.ok(Buffer.from(copied, 'latin1').equals(
     sinetab(['--syntax', 'nasm', '100', '40', '0']).out));
+  // The clipboard holds text: bytes a text cannot carry are not offered to
+  // it, while an image of printable bytes alone still copies as it is.
+  const copyable = async () => page.evaluate(() => !document.getElementById('copy').disabled);
+  await setFields(page, { maxsine: '127', count: '64', offset: '128', syntax: 'binary' });
+  assert.equal(await copyable(), false);
+  await setFields(page, { maxsine: '10', count: '8', offset: '80' });
+  assert.equal(await copyable(), true);
+  await setFields(page, { syntax: 'ihex' });
+  assert.equal(await copyable(), true);
   await page.close();
 });
 
