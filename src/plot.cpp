@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "entries.hpp"
 #include "fit.hpp"
@@ -83,6 +84,26 @@ void put_text(svg_writer &w, std::string_view text) {
       put(w, "?");
     else
       put(w, {&c, 1});
+  }
+}
+
+// An element's opening with its numeric attributes, left open for the
+// attributes of text and the end that follow.
+struct attribute {
+  std::string_view name;
+  std::int64_t value;
+};
+
+void open_element(svg_writer &w, std::string_view tag,
+                  std::initializer_list<attribute> attributes) {
+  put(w, "<");
+  put(w, tag);
+  for (const attribute &a : attributes) {
+    put(w, " ");
+    put(w, a.name);
+    put(w, "=\"");
+    put_number(w, a.value);
+    put(w, "\"");
   }
 }
 
@@ -205,20 +226,10 @@ void put_value_axis(svg_writer &w, const value_axis &a) {
   put(w, "<g font-size=\"12\" text-anchor=\"end\" fill=\"#333\">\n");
   for (std::int64_t v = a.low; v <= a.high; v += a.step) {
     const int y = y_of(v, a);
-    put(w, "<line x1=\"");
-    put_number(w, LEFT - 4);
-    put(w, "\" y1=\"");
-    put_number(w, y);
-    put(w, "\" x2=\"");
-    put_number(w, RIGHT);
-    put(w, "\" y2=\"");
-    put_number(w, y);
-    put(w, v == 0 ? "\" stroke=\"#888\"/>\n" : "\" stroke=\"#ddd\"/>\n");
-    put(w, "<text x=\"");
-    put_number(w, LEFT - 8);
-    put(w, "\" y=\"");
-    put_number(w, y + 4);
-    put(w, "\">");
+    open_element(w, "line", {{"x1", LEFT - 4}, {"y1", y}, {"x2", RIGHT}, {"y2", y}});
+    put(w, v == 0 ? " stroke=\"#888\"/>\n" : " stroke=\"#ddd\"/>\n");
+    open_element(w, "text", {{"x", LEFT - 8}, {"y", y + 4}});
+    put(w, ">");
     put_number(w, v);
     put(w, "</text>\n");
   }
@@ -232,19 +243,10 @@ void put_index_axis(svg_writer &w, table_span span) {
   put(w, "<g font-size=\"12\" text-anchor=\"middle\" fill=\"#333\">\n");
   for (std::int64_t k = 0; k <= n; k += step) {
     const int x = x_of(k, n);
-    put(w, "<line x1=\"");
-    put_number(w, x);
-    put(w, "\" y1=\"");
-    put_number(w, BOTTOM);
-    put(w, "\" x2=\"");
-    put_number(w, x);
-    put(w, "\" y2=\"");
-    put_number(w, BOTTOM + 4);
-    put(w, "\" stroke=\"#333\"/>\n<text x=\"");
-    put_number(w, x);
-    put(w, "\" y=\"");
-    put_number(w, BOTTOM + 18);
-    put(w, "\">");
+    open_element(w, "line", {{"x1", x}, {"y1", BOTTOM}, {"x2", x}, {"y2", BOTTOM + 4}});
+    put(w, " stroke=\"#333\"/>\n");
+    open_element(w, "text", {{"x", x}, {"y", BOTTOM + 18}});
+    put(w, ">");
     put_number(w, span.first + k);
     put(w, "</text>\n");
   }
@@ -346,22 +348,16 @@ void put_shade(svg_writer &w, const value_axis &a, const value_form &form) {
   const std::int64_t high = std::min<std::int64_t>(form.high, a.high);
   if (low > high) return;
   const int top = y_of(high, a), bottom = y_of(low, a);
-  put(w, "<rect x=\"");
-  put_number(w, LEFT);
-  put(w, "\" y=\"");
-  put_number(w, top);
-  put(w, "\" width=\"");
-  put_number(w, FRAME_WIDTH);
-  put(w, "\" height=\"");
-  put_number(w, std::max(bottom - top, 1));
-  put(w, "\" fill=\"#dbeafe\"/>\n");
+  open_element(
+      w, "rect",
+      {{"x", LEFT}, {"y", top}, {"width", FRAME_WIDTH}, {"height", std::max(bottom - top, 1)}});
+  put(w, " fill=\"#dbeafe\"/>\n");
 }
 
 void put_caption(svg_writer &w, const plot_format &f, table_span span) {
   const caption_text c = caption_of(f.argc, f.argv);
-  put(w, "<text x=\"");
-  put_number(w, LEFT);
-  put(w, R"(" y="22" font-size="15" font-weight="bold">)");
+  open_element(w, "text", {{"x", LEFT}, {"y", 22}});
+  put(w, R"( font-size="15" font-weight="bold">)");
   put_text(w, f.label);
   put(w, ": ");
   put_number(w, span.entries);
@@ -369,24 +365,20 @@ void put_caption(svg_writer &w, const plot_format &f, table_span span) {
   put_text(w, f.words ? "16-bit" : "8-bit");
   put(w, ", written with ");
   put_text(w, f.form->directive);
-  put(w, "</text>\n<text x=\"");
-  put_number(w, LEFT);
-  put(w, R"(" y="42" font-size="13" font-family="monospace">)");
+  put(w, "</text>\n");
+  open_element(w, "text", {{"x", LEFT}, {"y", 42}});
+  put(w, R"( font-size="13" font-family="monospace">)");
   put_text(w, {c.text, c.size});
   if (c.cut) put(w, "...");
   put(w, "</text>\n");
 }
 
 void put_key(svg_writer &w, const value_form &form, bool any_outside) {
-  put(w, "<g font-size=\"12\" fill=\"#333\">\n<rect x=\"");
-  put_number(w, LEFT);
-  put(w, "\" y=\"");
-  put_number(w, PLOT_HEIGHT - 30);
-  put(w, "\" width=\"14\" height=\"10\" fill=\"#dbeafe\" stroke=\"#93c5fd\"/>\n<text x=\"");
-  put_number(w, LEFT + 20);
-  put(w, "\" y=\"");
-  put_number(w, PLOT_HEIGHT - 21);
-  put(w, "\">what ");
+  put(w, "<g font-size=\"12\" fill=\"#333\">\n");
+  open_element(w, "rect", {{"x", LEFT}, {"y", PLOT_HEIGHT - 30}, {"width", 14}, {"height", 10}});
+  put(w, " fill=\"#dbeafe\" stroke=\"#93c5fd\"/>\n");
+  open_element(w, "text", {{"x", LEFT + 20}, {"y", PLOT_HEIGHT - 21}});
+  put(w, ">what ");
   put_text(w, form.directive);
   put(w, " holds as it stands: ");
   put_number(w, form.low);
@@ -394,19 +386,12 @@ void put_key(svg_writer &w, const value_form &form, bool any_outside) {
   put_number(w, form.high);
   put(w, "</text>\n");
   if (any_outside) {
-    put(w, "<line x1=\"");
-    put_number(w, LEFT);
-    put(w, "\" y1=\"");
-    put_number(w, PLOT_HEIGHT - 8);
-    put(w, "\" x2=\"");
-    put_number(w, LEFT + 14);
-    put(w, "\" y2=\"");
-    put_number(w, PLOT_HEIGHT - 8);
-    put(w, "\" stroke=\"#dc2626\" stroke-width=\"3\"/>\n<text x=\"");
-    put_number(w, LEFT + 20);
-    put(w, "\" y=\"");
-    put_number(w, PLOT_HEIGHT - 4);
-    put(w, "\">entries outside it, written as ");
+    open_element(
+        w, "line",
+        {{"x1", LEFT}, {"y1", PLOT_HEIGHT - 8}, {"x2", LEFT + 14}, {"y2", PLOT_HEIGHT - 8}});
+    put(w, " stroke=\"#dc2626\" stroke-width=\"3\"/>\n");
+    open_element(w, "text", {{"x", LEFT + 20}, {"y", PLOT_HEIGHT - 4}});
+    put(w, ">entries outside it, written as ");
     put_text(w, form.negative_open);
     put(w, "value");
     put_text(w, form.negative_close);
@@ -461,15 +446,9 @@ bool emit_plot(const table_params &params, table_span span, const plot_format &f
                     [&](const column &c, int end) { put_column_marks(w, c, end, axis); });
     put(w, "\"/>\n");
   }
-  put(w, "<rect x=\"");
-  put_number(w, LEFT);
-  put(w, "\" y=\"");
-  put_number(w, TOP);
-  put(w, "\" width=\"");
-  put_number(w, FRAME_WIDTH);
-  put(w, "\" height=\"");
-  put_number(w, FRAME_HEIGHT);
-  put(w, "\" fill=\"none\" stroke=\"#333\"/>\n");
+  open_element(w, "rect",
+               {{"x", LEFT}, {"y", TOP}, {"width", FRAME_WIDTH}, {"height", FRAME_HEIGHT}});
+  put(w, " fill=\"none\" stroke=\"#333\"/>\n");
   put_key(w, form, any_outside);
   put(w, "</svg>\n");
   flush(w);
