@@ -23,30 +23,34 @@ bool write_all(const char *begin, const char *end, std::FILE *out) {
 }
 
 // The texts put again and again (a line's opening, an operator around a
-// value) are copied as one block of this fixed size: a few moves, where a
-// copy of their own length would call memcpy. The bytes past the text are
-// overwritten by what follows.
-constexpr std::size_t TEXT_BLOCK = FORM_TEXT_MAX + 2;
-
-struct fixed_text {
-  char text[TEXT_BLOCK];
+// value, a hex prefix) are copied as one block of a fixed size N: a few
+// moves, where a copy of their own length would call memcpy. The bytes past
+// the text are overwritten by what follows.
+template <std::size_t N> struct fixed_text {
+  char text[N];
   std::size_t size;
 };
 
-fixed_text fixed(std::string_view text) {
-  fixed_text t{};
-  t.size = text.copy(t.text, TEXT_BLOCK);
+template <std::size_t N> fixed_text<N> fixed(std::string_view text) {
+  fixed_text<N> t{};
+  t.size = text.copy(t.text, N);
   return t;
 }
 
-char *put(char *out, const fixed_text &t) {
-  std::memcpy(out, t.text, TEXT_BLOCK);
+template <std::size_t N> char *put(char *out, const fixed_text<N> &t) {
+  std::memcpy(out, t.text, N);
   return out + t.size;
 }
 
+// A line's opening or an operator's text.
+constexpr std::size_t TEXT_BLOCK = FORM_TEXT_MAX + 2;
+using form_text = fixed_text<TEXT_BLOCK>;
+// A hex value's prefix or suffix.
+using hex_affix = fixed_text<HEX_AFFIX_MAX>;
+
 // Every line opens with a tab, the directive and a tab.
-fixed_text opening_of(const value_form &form) {
-  fixed_text o{};
+form_text opening_of(const value_form &form) {
+  form_text o{};
   o.text[0] = '\t';
   const std::size_t n = form.directive.copy(o.text + 1, TEXT_BLOCK - 2);
   o.text[n + 1] = '\t';
@@ -56,7 +60,7 @@ fixed_text opening_of(const value_form &form) {
 
 // A negative value inside the form's operator, when it has one.
 struct operator_texts {
-  fixed_text open, close;
+  form_text open, close;
 };
 
 bool is_wrapped(printed_value v) {
@@ -91,23 +95,6 @@ constexpr auto HEX_PAIRS = [] {
   }
   return pairs;
 }();
-
-// A prefix or suffix, copied as a block of HEX_AFFIX_MAX like fixed_text.
-struct hex_affix {
-  char text[HEX_AFFIX_MAX];
-  std::size_t size;
-};
-
-hex_affix affix(std::string_view text) {
-  hex_affix a{};
-  a.size = text.copy(a.text, HEX_AFFIX_MAX);
-  return a;
-}
-
-char *put(char *out, const hex_affix &a) {
-  std::memcpy(out, a.text, HEX_AFFIX_MAX);
-  return out + a.size;
-}
 
 // Two's complement in DIGITS hex digits: the value modulo 16^DIGITS. The '0'
 // a leading letter digit may need is always stored and kept or not, so that
@@ -187,7 +174,7 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
                 const Values &values, std::FILE *out, char *buffer, char *line_start, char *end) {
   printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
-  const fixed_text opening = opening_of(format.form);
+  const form_text opening = opening_of(format.form);
   // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
   char *values_start = end;
@@ -234,11 +221,14 @@ first_line first_line_of(const table_format &format) {
 template <typename F> auto with_values(const table_format &format, F &&f) {
   const hex_notation &h = format.hex.notation;
   if (format.hex.digits == 2)
-    return f(hex_values<2>{affix(h.prefix), affix(h.suffix), h.letter_lead});
+    return f(hex_values<2>{fixed<HEX_AFFIX_MAX>(h.prefix), fixed<HEX_AFFIX_MAX>(h.suffix),
+                           h.letter_lead});
   if (format.hex.digits == 4)
-    return f(hex_values<4>{affix(h.prefix), affix(h.suffix), h.letter_lead});
+    return f(hex_values<4>{fixed<HEX_AFFIX_MAX>(h.prefix), fixed<HEX_AFFIX_MAX>(h.suffix),
+                           h.letter_lead});
   if (format.form.negative_open.empty()) return f(plain_values{});
-  return f(operator_texts{fixed(format.form.negative_open), fixed(format.form.negative_close)});
+  return f(operator_texts{fixed<TEXT_BLOCK>(format.form.negative_open),
+                          fixed<TEXT_BLOCK>(format.form.negative_close)});
 }
 
 template <typename Values>
