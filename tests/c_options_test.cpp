@@ -7,19 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "cli_expect.hpp"
 #include "run_program.hpp"
 #include "scratch.hpp"
 
 namespace {
-
-std::string message(const std::string &text) {
-  return sinetab_path() + ": " + text + "\n";
-}
-
-std::string usage_and_try() {
-  return "usage: " + sinetab_path() + " [maxsine [count [offset]]]\nTry '" + sinetab_path() +
-         " --help' for more information.\n";
-}
 
 // The part the table and its header share, as the manual shows it.
 std::string declaration(const std::string &type, const std::string &label,
@@ -148,7 +140,7 @@ TEST(CTables, RefuseWhatNoCompilerWouldTake) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.problem);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_and_try()));
+    EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
     EXPECT_EQ(r.status, 1);
   }
   // A table no type holds: -65535..-1, and with --words -32895..-32641.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_expect.hpp"
 #include "run_program.hpp"
 #include "table_text.hpp"
 
@@ -14,10 +15,6 @@ namespace {
 
 std::string golden(const char *name) {
   return read_file(std::string(SINETAB_GOLDEN_DIR "/") + name);
-}
-
-std::string usage_text() {
-  return "usage: " + sinetab_path() + " [maxsine [count [offset]]]\n";
 }
 
 struct cli_case {

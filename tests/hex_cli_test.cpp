@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "cli_expect.hpp"
 #include "run_program.hpp"
 
 namespace {
 
-struct hex_call {
-  std::vector<std::string> args;
-  std::string out;
-};
-
 TEST(HexCalls, WritesTheResiduesInTheSyntaxsNotation) {
-  const hex_call cases[] = {
+  expect_tables({
       // The default syntax: Motorola's $, two digits a byte, four a word.
       {{"--hex", "127", "8", "128"}, "sine\tfcb\t$80,$DA,$FF,$DA,$80,$26,$01,$26\n"},
       {{"--hex", "--words", "--", "200", "4", "100"}, "sine\tfdb\t$0064,$012C,$0064,$FF9C\n"},
@@ -41,17 +37,7 @@ TEST(HexCalls, WritesTheResiduesInTheSyntaxsNotation) {
       {{"--syntax", "gas", "--hex", "56", "-3"}, "sine:\n"},
       {{"--comment", "--hex", "--syntax", "nasm", "1", "1"},
        "; sinetab " SINETAB_VERSION " --hex --syntax nasm 1 1\nsine:\tdb\t0x00\n"},
-  };
-  for (const auto &c : cases) {
-    const run_result r = run_sinetab(c.args);
-    std::string call;
-    for (const auto &a : c.args)
-      call += a + " ";
-    SCOPED_TRACE(call);
-    EXPECT_EQ(r.out, text_lines(c.out));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-  }
+  });
 }
 
 // Residues tell apart values at most a byte's (or a word's) top apart, none
@@ -59,7 +45,11 @@ TEST(HexCalls, WritesTheResiduesInTheSyntaxsNotation) {
 // refuses too. 127 8 200 is 127 8 128 moved up by 72, so 73..327; an offset
 // of 128 brings it to 1..255.
 TEST(HexCalls, RefusesWhatNoResiduesHold) {
-  const hex_call cases[] = {
+  struct refused_call {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const refused_call cases[] = {
       {{"--hex", "200", "4", "100"},
        "the values run from -100 to 300, which no byte directive of default holds (bytes keep "
        "values at most 255 apart); --words fits"},
@@ -75,11 +65,11 @@ TEST(HexCalls, RefusesWhatNoResiduesHold) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[1]);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, text_lines(sinetab_path() + ": " + c.out + "\n"));
+    EXPECT_EQ(r.err, text_lines(message(c.problem)));
     EXPECT_EQ(r.status, 1);
   }
   const run_result valued = run_sinetab({"--hex=yes"});
-  EXPECT_EQ(valued.err.rfind(text_lines(sinetab_path() + ": --hex takes no value\n"), 0), 0U);
+  EXPECT_EQ(valued.err.rfind(text_lines(message("--hex takes no value")), 0), 0U);
   EXPECT_EQ(valued.status, 1);
 }
 

@@ -8,27 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "cli_expect.hpp"
 #include "run_program.hpp"
 #include "table_text.hpp"
 
 namespace {
-
-std::string message(const std::string &text) {
-  return sinetab_path() + ": " + text + "\n";
-}
-
-// What a bad option writes: its line, the usage, the pointer to --help.
-std::string bad_option(const std::string &problem) {
-  return message(problem) + "usage: " + sinetab_path() + " [maxsine [count [offset]]]\n" + "Try '" +
-         sinetab_path() + " --help' for more information.\n";
-}
-
-std::string call_of(const std::vector<std::string> &args) {
-  std::string call;
-  for (const auto &a : args)
-    call += a + " ";
-  return call;
-}
 
 // 127 4 128 is 128, 255, 128, 1: 127 sin(0) + 128; the crest; just past the
 // half turn, where the sine is a little above 0; the trough. In hex 80, FF,

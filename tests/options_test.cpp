@@ -10,27 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "cli_expect.hpp"
 #include "run_program.hpp"
 #include "table_text.hpp"
 
 namespace {
 
-std::string usage_text() {
-  return "usage: " + sinetab_path() + " [maxsine [count [offset]]]\n";
-}
-
 std::string default_table() {
   return read_file(SINETAB_GOLDEN_DIR "/56_256_0.txt");
-}
-
-// What follows the usage message after a bad option.
-std::string try_help() {
-  return "Try '" + sinetab_path() + " --help' for more information.\n";
-}
-
-// A line of the program's own on standard error.
-std::string message(const std::string &text) {
-  return sinetab_path() + ": " + text + "\n";
 }
 
 // The line that says an option among the numbers was read as one.
@@ -104,25 +91,6 @@ TEST(Options, FirstArgumentsThatAreNotOptionsStillReadAsNumbers) {
     EXPECT_EQ(r.out, c.usage ? "" : text_lines(default_table()));
     EXPECT_EQ(r.err, c.usage ? text_lines(usage_text()) : "");
     EXPECT_EQ(r.status, c.usage ? 1 : 0);
-  }
-}
-
-// A call and the table it writes, with no message and status 0.
-struct written_table {
-  std::vector<std::string> args;
-  std::string out;
-};
-
-void expect_tables(const std::vector<written_table> &cases) {
-  for (const auto &c : cases) {
-    const run_result r = run_sinetab(c.args);
-    std::string call;
-    for (const auto &a : c.args)
-      call += a + " ";
-    SCOPED_TRACE(call);
-    EXPECT_EQ(r.out, text_lines(c.out));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
   }
 }
 
@@ -220,7 +188,7 @@ TEST(Options, ABadOptionIsNamedThenTheUsage) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[0]);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_text() + try_help()));
+    EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
     EXPECT_EQ(r.status, 1);
   }
   // A label of 64 characters is a label.
@@ -403,7 +371,7 @@ TEST(Labels, ReservedNamesAreRefused) {
       continue;
     }
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_text() + try_help()));
+    EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
     EXPECT_EQ(r.status, 1);
   }
   // Without --syntax the default syntax's names are reserved.
@@ -517,7 +485,7 @@ TEST(Spans, StayWithinTwoTurns) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, text_lines(message(c.problem) + usage_text() + try_help()));
+    EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
     EXPECT_EQ(r.status, 1);
   }
   // The last entries there are.
