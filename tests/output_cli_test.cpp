@@ -23,7 +23,7 @@ const std::string TABLE_1_8 = "sine\tfcb\t0,1,1,1,0,-1,-1,-1\n";
 const std::string OLD = "an old table, not to be lost\n";
 const std::vector<std::string> ONLY_FILE = {"sine.asm"};
 
-std::string message(const std::string &file, const char *reason) {
+std::string message(const std::string &file, const std::string &reason) {
   return text_lines(sinetab_path() + ": " + file + ": " + reason + "\n");
 }
 
@@ -147,10 +147,11 @@ TEST(OutputOption, AFullDeviceIsAWriteError) {
 // Each failure leaves FILE (or, where FILE is the directory, what it holds)
 // as it was, the reason and FILE's name on standard error, and status 2.
 void expect_failure(const scratch_dir &dir, const std::string &file,
-                    const std::vector<std::string> &numbers, const char *reason) {
+                    const std::vector<std::string> &numbers, const std::string &reason,
+                    const run_options &how = {}) {
   std::vector<std::string> args = {"--output", file};
   args.insert(args.end(), numbers.begin(), numbers.end());
-  const run_result r = run_sinetab(args);
+  const run_result r = run_sinetab(args, how);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, message(file, reason));
   EXPECT_EQ(r.status, 2);
@@ -243,15 +244,9 @@ TEST(OutputOption, ADirectoryThatTakesNoNewFile) {
     ASSERT_TRUE(give_to(nobody(), file));
   }
   ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
-  run_options unprivileged;
-  unprivileged.as_nobody = true;
-  const run_result r = run_sinetab({"--output", file, "1", "8"}, unprivileged);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, sinetab_path() + ": " + file + ": no temporary file can be made in '" +
-                       dir.path + "': Permission denied\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(read_file(file), OLD);
-  EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+  expect_failure(dir, file, {"1", "8"},
+                 "no temporary file can be made in '" + dir.path + "': Permission denied",
+                 {.as_nobody = true});
 }
 
 // A FILE nobody may write is not replaced, as a redirection would not write it.
@@ -267,13 +262,7 @@ TEST(OutputOption, AReadOnlyFile) {
     ASSERT_TRUE(give_to(nobody(), file));
   }
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  run_options unprivileged;
-  unprivileged.as_nobody = true;
-  const run_result r = run_sinetab({"--output", file, "1", "8"}, unprivileged);
-  EXPECT_EQ(r.err, message(file, "Permission denied"));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(read_file(file), OLD);
-  EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+  expect_failure(dir, file, {"1", "8"}, "Permission denied", {.as_nobody = true});
 }
 
 TEST(OutputOption, RootKeepsTheOwnerOfFile) {
@@ -322,13 +311,7 @@ TEST(OutputOption, ARenameInAStickyDirectoryLeavesNoTemporary) {
   write_file(file, OLD);
   ASSERT_EQ(chmod(file.c_str(), 0666), 0);
   ASSERT_EQ(chmod(dir.path.c_str(), 01777), 0);
-  run_options unprivileged;
-  unprivileged.as_nobody = true;
-  const run_result r = run_sinetab({"--output", file, "1", "8"}, unprivileged);
-  EXPECT_EQ(r.err, message(file, "Operation not permitted"));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(read_file(file), OLD);
-  EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+  expect_failure(dir, file, {"1", "8"}, "Operation not permitted", {.as_nobody = true});
 }
 
 // A process ended while it writes the largest table (134 KB) leaves FILE as
