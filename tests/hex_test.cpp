@@ -17,6 +17,7 @@
 #include "fit.hpp"
 #include "render.hpp"
 #include "table.hpp"
+#include "written.hpp"
 
 namespace {
 
@@ -42,23 +43,6 @@ const value_form *expected_form(const syntax &s, const table_params &params, tab
     high = std::max(high, exact_value(params, i));
   }
   return span.entries == 0 || (high - low <= top && high <= top) ? f : nullptr;
-}
-
-std::string written(const table_params &params, table_span span, const table_format &format) {
-#ifdef _WIN32
-  std::FILE *f = std::tmpfile();
-#else
-  // WASI has no tmpfile; a table in memory is as good.
-  static char buffer[1 << 20];
-  std::FILE *f = fmemopen(buffer, sizeof buffer, "w+");
-#endif
-  EXPECT_TRUE(emit_table(params, span, format, f));
-  std::rewind(f);
-  std::string text;
-  for (int c; (c = std::fgetc(f)) != EOF;)
-    text += static_cast<char>(c);
-  std::fclose(f);
-  return text;
 }
 
 int digit_value(char c) {

@@ -11,32 +11,9 @@
 #include "entries.hpp"
 #include "render.hpp"
 #include "table.hpp"
+#include "written.hpp"
 
 namespace {
-
-// WASI has no tmpfile: there a file in the working directory, gone once
-// opened, stands in.
-std::FILE *scratch_stream() {
-#ifdef __wasi__
-  constexpr const char *name = "table_test.scratch";
-  std::FILE *f = std::fopen(name, "w+");
-  std::remove(name);
-  return f;
-#else
-  return std::tmpfile();
-#endif
-}
-
-std::string written(const table_params &params) {
-  std::FILE *f = scratch_stream();
-  EXPECT_TRUE(emit_table(params, default_format(), f));
-  std::rewind(f);
-  std::string text;
-  for (int c; (c = std::fgetc(f)) != EOF;)
-    text += static_cast<char>(c);
-  std::fclose(f);
-  return text;
-}
 
 std::string from_exact_values(const table_params &params) {
   std::string text = "sine";
@@ -58,7 +35,7 @@ TEST(TableWriter, PrintsTheExactEntries) {
     const auto count = static_cast<std::int16_t>(counts(random));
     const auto offset = static_cast<std::int16_t>(k % 4 == 0 ? 0 : int16(random));
     const table_params params{maxsine, count, offset};
-    ASSERT_EQ(written(params), from_exact_values(params))
+    ASSERT_EQ(written(params, whole_turn(params), default_format()), from_exact_values(params))
         << maxsine << " " << count << " " << offset;
   }
 }
