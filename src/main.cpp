@@ -93,18 +93,21 @@ void open_table(const char *name, const command_line &call, output_file &out) {
   std::exit(EXIT_SUCCESS);
 }
 
-// A memory image: the values computed once, into the image's bytes, which
-// are checked against the width before anything is opened.
-// The picture of the table the same call writes, with the form it would use.
-[[noreturn]] void draw_plot(const char *name, const command_line &call, int argc,
-                            const char *const *argv) {
+// The form that holds the call's values, or the reason none does and the end.
+const value_form &form_or_refuse(const char *name, const command_line &call) {
   const value_form *form = form_for(call.params, call.span, *call.assembler, call.words, call.hex);
   if (form == nullptr) {
     explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words,
                    call.hex);
     std::exit(EXIT_USAGE);
   }
-  const plot_format picture{call.label, form, call.words, argc, argv};
+  return *form;
+}
+
+// The picture of the table the same call writes, with the form it would use.
+[[noreturn]] void draw_plot(const char *name, const command_line &call, int argc,
+                            const char *const *argv) {
+  const plot_format picture{call.label, &form_or_refuse(name, call), call.words, argc, argv};
   output_file out;
   open_table(name, call, out);
   written(name, call, out, emit_plot(call.params, call.span, picture, out.stream));
@@ -123,6 +126,8 @@ void open_table(const char *name, const command_line &call, output_file &out) {
                       : emit_c_table(call.params, call.span, format, out.stream));
 }
 
+// A memory image: the values computed once, into the image's bytes, which
+// are checked against the width before anything is opened.
 [[noreturn]] void write_image_call(const char *name, const command_line &call, int argc,
                                    const char *const *argv) {
   const syntax &s = *call.assembler;
@@ -170,18 +175,13 @@ int main(int argc, char **argv) {
 
   if (call.plot) draw_plot(name, call, argc, argv);
   if (call.assembler->image != nullptr) write_image_call(name, call, argc, argv);
-  const value_form *form = form_for(call.params, call.span, *call.assembler, call.words, call.hex);
-  if (form == nullptr) {
-    explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words,
-                   call.hex);
-    std::exit(EXIT_USAGE);
-  }
+  const value_form &form = form_or_refuse(name, call);
   // Made only when asked for: most calls have no first line.
   const comment_line comment =
       call.comment ? call_comment(*call.assembler, argc, argv) : comment_line{};
   const std::string_view heading = text_of(comment);
-  if (call.assembler->c_family != nullptr) write_c_call(name, call, *form, heading);
-  table_format format = format_of(*call.assembler, call.label, *form, call.per_line);
+  if (call.assembler->c_family != nullptr) write_c_call(name, call, form, heading);
+  table_format format = format_of(*call.assembler, call.label, form, call.per_line);
   if (call.hex) format.hex = hex_of(*call.assembler, call.words);
   if (misfit_of(call.params, call.span, format) != line_misfit::none) {
     explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);
