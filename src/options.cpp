@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 
@@ -126,6 +127,14 @@ int read_per_line(const char *text) {
   return *text == '\0' ? n : 0;
 }
 
+unsigned bit_of(option_kind kind) {
+  return 1U << static_cast<unsigned>(kind);
+}
+
+bool given(const command_line &c, option_kind kind) {
+  return (c.given & bit_of(kind)) != 0;
+}
+
 // A whole number up to SPAN_MAX in plain decimal digits; -1 for anything else.
 int read_span_number(const char *text) {
   if (*text == '\0') return -1;
@@ -153,7 +162,8 @@ void read_span_option(command_line &c, const known_option &o, const char *value)
 
 // Once the count is known: the span lies within two turns of it. Entries not
 // asked for are a whole turn's worth.
-void check_span(command_line &c, bool entries_given) {
+void check_span(command_line &c) {
+  const bool entries_given = given(c, option_kind::entries);
   const int count = c.params.count;
   if (!c.spanned) {
     c.span = whole_turn(c.params);
@@ -173,7 +183,7 @@ void check_span(command_line &c, bool entries_given) {
 // --comment needs a comment form in the syntax.
 void check_comment(command_line &c) {
   const syntax &s = *c.assembler;
-  if (c.what == request::table && c.comment && s.comment_open.empty())
+  if (c.comment && s.comment_open.empty())
     refuse(c, "--comment: %.*s has no comments", static_cast<int>(s.name.size()), s.name.data());
 }
 
@@ -181,7 +191,6 @@ void check_comment(command_line &c) {
 // (ISO C has no array of none).
 void check_c(command_line &c) {
   const syntax &s = *c.assembler;
-  if (c.what != request::table) return;
   if (c.header && s.c_family == nullptr)
     refuse(c, "--header: %.*s writes no header; only the C syntaxes do",
            static_cast<int>(s.name.size()), s.name.data());
@@ -202,18 +211,10 @@ void refuse_syntax(command_line &c, const char *value) {
   refuse(c, "unknown syntax '%s'; the syntaxes are %s", shown(value).text, names);
 }
 
-unsigned bit_of(option_kind kind) {
-  return 1U << static_cast<unsigned>(kind);
-}
-
-bool given(const command_line &c, option_kind kind) {
-  return (c.given & bit_of(kind)) != 0;
-}
-
 // A picture has no lines of values and no comment line: the options that
 // shape only those mean nothing to it.
 void check_plot(command_line &c) {
-  if (c.what != request::table || !c.plot) return;
+  if (!c.plot) return;
   if (given(c, option_kind::per_line))
     refuse(c, "%s", "--per-line has no meaning with --plot: a picture has no lines of values");
   else if (c.comment)
@@ -424,7 +425,7 @@ void check_uses(command_line &c) {
 // addresses stay within 32 bits.
 void check_image(command_line &c) {
   const syntax &s = *c.assembler;
-  if (c.what != request::table || s.image == nullptr) return;
+  if (s.image == nullptr) return;
   const int length = static_cast<int>(s.name.size());
   if (c.params.count < 0) {
     refuse(c, "--syntax %.*s needs a count above 0, not %d", length, s.name.data(),
@@ -495,12 +496,9 @@ command_line read_command_line(int argc, const char *const *argv) {
   const bool options = argc > 1 && (is_option(argv[1]) || is_end_of_options(argv[1]));
   if (options) {
     k = read_options(c, argc, argv, ended);
-    if (c.what != request::table) return c;
-    check_uses(c);
-    if (c.what != request::table) return c;
-    check_label(c);
-    if (c.what != request::table) return c;
-    check_reserved(c);
+    // Each check refuses a call only while it is still good: one reason a call.
+    for (void (*check)(command_line &) : {check_uses, check_label, check_reserved})
+      if (c.what == request::table) check(c);
     if (c.what != request::table) return c;
   }
   const int numbers = argc - k;
@@ -517,10 +515,8 @@ command_line read_command_line(int argc, const char *const *argv) {
     c.what = request::usage;
     return c;
   }
-  check_span(c, c.span.entries != 0); // --entries 0 is refused as it is read
-  check_comment(c);
-  check_image(c);
-  check_c(c);
-  check_plot(c);
+  for (void (*check)(command_line &) :
+       {check_span, check_comment, check_image, check_c, check_plot})
+    if (c.what == request::table) check(c);
   return c;
 }
