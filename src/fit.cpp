@@ -141,15 +141,13 @@ value_range range_of(const table_params &params, table_span span) {
 
 const value_form *form_for(const table_params &params, table_span span, const syntax &s, bool words,
                            bool hex) {
-  const forms_of_a_width &forms = words ? s.words : s.bytes;
-  if (!hex) {
+  const auto pick = [&](const forms_of_a_width &forms, bool wide) -> const value_form * {
+    if (hex) return hex_form(params, span, forms, wide);
     if (holds(forms[0], EVERY_VALUE) || span.entries == 0) return &forms[0];
-    const value_form *f = choose(params, span, forms, words);
-    if (f == nullptr && !words && s.bytes_widen) return choose(params, span, s.words, true);
-    return f;
-  }
-  const value_form *f = hex_form(params, span, forms, words);
-  if (f == nullptr && !words && s.bytes_widen) return hex_form(params, span, s.words, true);
+    return choose(params, span, forms, wide);
+  };
+  const value_form *f = pick(words ? s.words : s.bytes, words);
+  if (f == nullptr && !words && s.bytes_widen) return pick(s.words, true);
   return f;
 }
 
