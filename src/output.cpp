@@ -484,10 +484,8 @@ bool rename_named(output_file &f) {
   const held_signals old = hold_signals();
   const bool done = std::rename(f.temp, f.target) == 0;
   const int error = errno;
-  if (!done) unlink(f.temp);
-  f.temp[0] = '\0';
-  armed.store(nullptr);
-  uncatch_signals();
+  if (done) f.temp[0] = '\0'; // FILE's name now: nothing to remove
+  remove_temp(f);
   release_signals(old);
   errno = error;
   return done;
