@@ -110,6 +110,8 @@ const value_form &form_or_refuse(const char *name, const command_line &call) {
   const plot_format picture{call.label, &form_or_refuse(name, call), call.words, argc, argv};
   output_file out;
   open_table(name, call, out);
+  // The same bytes as on every other target: no CR before each line end.
+  binary_mode(out.stream);
   written(name, call, out, emit_plot(call.params, call.span, picture, out.stream));
 }
 

@@ -9,11 +9,6 @@
 #include "entries.hpp"
 #include "fit.hpp"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace {
 
 // The frame of the steps, inside the picture: room on the left for the
@@ -404,11 +399,6 @@ void put_key(svg_writer &w, const value_form &form, bool any_outside) {
 
 bool emit_plot(const table_params &params, table_span span, const plot_format &format,
                std::FILE *out) {
-#ifdef _WIN32
-  // The same bytes as on every other target: no CR before each line end.
-  std::fflush(out);
-  _setmode(_fileno(out), _O_BINARY);
-#endif
   svg_writer w{out, {}, 0, false};
   const value_form &form = *format.form;
   const value_range r = span.entries > 0 ? range_of(params, span) : value_range{0, 0};

@@ -25,7 +25,8 @@ struct plot_format {
 inline constexpr int PLOT_WIDTH = 640;
 inline constexpr int PLOT_HEIGHT = 400;
 
-// Writes the picture of the entries of span. Returns false as soon as a
+// Writes the picture of the entries of span, its lines ending in LF on every
+// target (on Windows, out is in binary mode). Returns false as soon as a
 // write fails, with errno set by it.
 bool emit_plot(const table_params &params, table_span span, const plot_format &format,
                std::FILE *out);
