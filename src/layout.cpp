@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "layout.hpp"
 
-#include "render.hpp"
-
 namespace {
 
 // No line of the format can be longer than this.
 std::size_t line_bound(const table_format &format) {
   const std::size_t label = format.label.size() + format.label_end.size();
-  const std::size_t decimal =
-      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size();
-  const std::size_t hex = 2 * HEX_AFFIX_MAX + 1 + static_cast<std::size_t>(format.hex.digits);
-  const std::size_t value = (format.hex.digits != 0 ? hex : decimal) + 1;
   // A tab on either side of the directive, and the blank of a shunned length.
   return label + format.form.directive.size() + 3 +
-         static_cast<std::size_t>(format.per_line) * value;
+         static_cast<std::size_t>(format.per_line) * value_max(format);
 }
 
 bool too_long(const table_params &params, table_span span, const table_format &format) {

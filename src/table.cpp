@@ -130,12 +130,7 @@ template <typename Values> std::size_t value_length(printed_value v, const Value
 // separator, the blank that a shunned length takes, and the block that the
 // last copy may run past its text.
 std::size_t line_max(const table_format &format) {
-  const std::size_t hex = HEX_AFFIX_MAX + 1 + static_cast<std::size_t>(format.hex.digits) +
-                          HEX_AFFIX_MAX; // a '0' before a letter digit
-  const std::size_t decimal =
-      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size();
-  const std::size_t value = (format.hex.digits != 0 ? hex : decimal) + 1;
-  return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value + 1;
+  return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value_max(format) + 1;
 }
 
 // Ends the line from line_start to end, whose last value is followed by a
@@ -153,6 +148,14 @@ char *end_line(const char *line_start, char *values_start, char *end, const line
 }
 
 } // namespace
+
+std::size_t value_max(const table_format &format) {
+  const std::size_t hex = HEX_AFFIX_MAX + 1 + static_cast<std::size_t>(format.hex.digits) +
+                          HEX_AFFIX_MAX; // a '0' before a letter digit
+  const std::size_t decimal =
+      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size();
+  return (format.hex.digits != 0 ? hex : decimal) + 1;
+}
 
 table_format format_of(const syntax &s, std::string_view label, const value_form &form,
                        int per_line) {

@@ -50,6 +50,9 @@ table_format format_of(const syntax &s, std::string_view label, const value_form
 // Today's table: sine, fcb, eight a line.
 table_format default_format();
 
+// The most characters one value of the format takes, with its separator.
+std::size_t value_max(const table_format &format);
+
 // The length of the longest line of the entries of span as emit_table
 // writes it, without its line end; 0 for no entries. One pass over them.
 std::size_t longest_line(const table_params &params, table_span span, const table_format &format);
