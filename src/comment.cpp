@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::string_view CUT = " ...";
 
-// "--" and a lowercase letter, as options begin.
-bool is_option_text(std::string_view arg) {
-  return arg.size() > 2 && arg.starts_with("--") && arg[2] >= 'a' && arg[2] <= 'z';
-}
-
 // Characters a shell reads as they stand in a word.
 bool plain_in_shell(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -71,19 +66,16 @@ comment_line call_comment(const syntax &s, int argc, const char *const *argv) {
   line_builder b{line.text, line.text + COMMENT_MAX - tail, false};
   put(b, s.comment_open);
   put(b, "sinetab " SINETAB_VERSION);
-  // The options run, as they are read, up to "--" or the first other argument.
-  bool options = true;
-  for (int k = 1; k < argc && !b.full; ++k) {
-    const std::string_view arg = argv[k];
-    options = options && is_option_text(arg);
-    if (options && arg == "--comment") continue;
+  for_each_argument(argc, argv, [&](const char *arg, const char *value, bool option) {
+    if (option && std::string_view(arg) == "--comment") return true;
     put(b, ' ');
     put_argument(b, arg, s.comment_unsafe);
-    if (options && takes_next_value(argv[k]) && k + 1 < argc) {
+    if (value != nullptr) {
       put(b, ' ');
-      put_argument(b, argv[++k], s.comment_unsafe); // a value, which is no option
+      put_argument(b, value, s.comment_unsafe); // a value, which is no option
     }
-  }
+    return !b.full;
+  });
   char *end = b.at;
   if (b.full) end = std::copy(CUT.begin(), CUT.end(), end);
   end = std::copy(s.comment_close.begin(), s.comment_close.end(), end);

@@ -11,13 +11,13 @@
 #include "args.hpp"
 #include "table.hpp"
 
-namespace {
-
 // "--" and a lowercase letter: no such first argument has ever made a table
 // (it reads as a maxsine of 0), so options take nothing away.
 bool is_long_option(const char *arg) {
   return arg[0] == '-' && arg[1] == '-' && arg[2] >= 'a' && arg[2] <= 'z';
 }
+
+namespace {
 
 bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

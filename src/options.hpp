@@ -43,8 +43,26 @@ struct command_line {
 
 command_line read_command_line(int argc, const char *const *argv);
 
+// Whether arg is "--" and a lowercase letter, as a long option begins.
+bool is_long_option(const char *arg);
+
 // Whether arg is an option that takes its value from the next argument.
 bool takes_next_value(const char *arg);
+
+// The arguments of a call from argv[1] on, as they are read: each option with
+// the value it takes from the next argument (nullptr for none), up to "--" or
+// the first other argument, which with every one after it comes alone and as
+// no option. each(arg, value, option) returns false to stop.
+template <typename Each> void for_each_argument(int argc, const char *const *argv, Each each) {
+  bool options = true;
+  for (int k = 1; k < argc; ++k) {
+    options = options && is_long_option(argv[k]);
+    const char *value =
+        options && takes_next_value(argv[k]) && k + 1 < argc ? argv[k + 1] : nullptr;
+    if (!each(argv[k], value, options)) return;
+    if (value != nullptr) ++k;
+  }
+}
 
 // The widest span there is: two turns of the largest count.
 inline constexpr int SPAN_MAX = 2 * 32767;

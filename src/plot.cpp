@@ -8,6 +8,7 @@
 
 #include "entries.hpp"
 #include "fit.hpp"
+#include "options.hpp"
 
 namespace {
 
@@ -138,29 +139,18 @@ void append_argument(caption_text &c, std::string_view arg) {
   append(c, "'");
 }
 
-bool is_long_option(const char *arg) {
-  return arg[0] == '-' && arg[1] == '-' && arg[2] >= 'a' && arg[2] <= 'z';
-}
-
 // "sinetab" and the arguments, less --plot and --output FILE among the
 // options: the call that writes this table, wherever the picture went.
 caption_text caption_of(int argc, const char *const *argv) {
   caption_text c{};
   append(c, "sinetab");
-  bool options = true;
-  for (int k = 1; k < argc; ++k) {
-    const std::string_view arg(argv[k]);
-    if (options && is_long_option(argv[k])) {
-      if (arg == "--plot" || arg.starts_with("--output=")) continue;
-      if (arg == "--output") {
-        ++k;
-        continue;
-      }
-    } else {
-      options = false; // "--" or the first number ends them
-    }
-    append_argument(c, arg);
-  }
+  for_each_argument(argc, argv, [&](const char *arg, const char *value, bool option) {
+    const std::string_view a(arg);
+    if (option && (a == "--plot" || a == "--output" || a.starts_with("--output="))) return true;
+    append_argument(c, a);
+    if (value != nullptr) append_argument(c, value);
+    return true;
+  });
   return c;
 }
 

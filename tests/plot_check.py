@@ -173,13 +173,20 @@ if "sinetab 5 '8<&\"??'" not in texts:
     fail(["--plot", "5", "8<&..."], f"caption not kept as text: {texts[:2]}")
 
 # The picture goes where --output says, and says the same.
+# Wherever --plot and --output stand among the options, after an option's
+# value too, the caption leaves them out.
 with tempfile.TemporaryDirectory() as d:
     name = os.path.join(d, "sine.svg")
-    status, out, _ = run(["--plot", "--output", name, "--syntax", "ca65", "100", "64"])
-    with open(name, "rb") as f:
-        if status != 0 or out != b"" or f.read() != run(["--plot", "--syntax", "ca65", "100",
-                                                         "64"])[1]:
-            fail(["--output"], "the file is not the picture")
+    ca65 = ["--syntax", "ca65"]
+    for call, plain in (
+            (["--plot", "--output", name] + ca65 + ["100", "64"], ca65 + ["100", "64"]),
+            (ca65 + ["--output", name, "--plot", "100", "64"], ca65 + ["100", "64"]),
+            (ca65 + [f"--output={name}", "--label", "wave", "--plot", "100", "64"],
+             ca65 + ["--label", "wave", "100", "64"])):
+        status, out, _ = run(call)
+        with open(name, "rb") as f:
+            if status != 0 or out != b"" or f.read() != run(["--plot"] + plain)[1]:
+                fail(call, "the file is not the picture of the call")
 
 for extra, why in ((["--per-line", "4"], "--per-line has no meaning with --plot"),
                    (["--comment"], "--comment has no meaning with --plot")):
