@@ -24,6 +24,7 @@
 
 namespace {
 
+#ifndef _WIN32
 // Copies text into a path buffer; false (ENAMETOOLONG) when it does not fit.
 bool copy_path(std::string_view text, char *out) {
   if (text.size() >= OUTPUT_PATH_MAX) {
@@ -34,6 +35,7 @@ bool copy_path(std::string_view text, char *out) {
   out[text.size()] = '\0';
   return true;
 }
+#endif
 
 // The length of a path's directory part, up to and with its last separator.
 std::size_t directory_length(std::string_view path) {
@@ -154,8 +156,20 @@ bool replace(const output_file &f) {
   return done;
 }
 
+// No links are followed here, but the name is made whole (drive, directory,
+// backslashes): ReplaceFile, as Wine has it, fails with a bare name or one
+// with forward slashes, and a whole name is the same file to Windows itself.
 bool resolve_links(const char *path, char *out) {
-  return copy_path(path, out);
+  const DWORD n = GetFullPathNameA(path, OUTPUT_PATH_MAX, out, nullptr);
+  if (n == 0) {
+    errno = errno_of(GetLastError());
+    return false;
+  }
+  if (n >= OUTPUT_PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  return true;
 }
 
 // Closes the synced stream and renames its file over FILE; on failure the

@@ -5,6 +5,7 @@
 // cli_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,23 @@ TEST(OutputOption, TheTableGoesToTheFile) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(file), text_lines(TABLE_1_8));
+    EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+  }
+}
+
+// A bare name is FILE in the working directory, replaced there as any other
+// (and the name as a shell passes it on Windows, with forward slashes).
+TEST(OutputOption, ABareNameOrForwardSlashes) {
+  const scratch_dir dir;
+  std::string slashed = dir / "sine.asm";
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  for (const std::string &name : {std::string("sine.asm"), slashed}) {
+    SCOPED_TRACE(name);
+    write_file(dir / "sine.asm", OLD);
+    const run_result r = run_sinetab({"--output", name, "1", "8"}, {.cwd = dir.path.c_str()});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir / "sine.asm"), text_lines(TABLE_1_8));
     EXPECT_EQ(names_in(dir.path), ONLY_FILE);
   }
 }
