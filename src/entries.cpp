@@ -1,49 +1,95 @@
 // SPDX-License-Identifier: MIT
 #include "entries.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
+#include "exact_sine.hpp"
 #include "extended.hpp"
 #include "sine.hpp"
 
+namespace {
+
+// Where entry i lies on its turn, as the quotient p / d: i / count, or
+// (2i + 1) / (2 count) half a step on.
+struct phase {
+  std::int64_t p;
+  std::int64_t d;
+};
+
+phase phase_of(const table_params &params, int i) {
+  if (params.half_step) return {2 * std::int64_t{i} + 1, 2 * std::int64_t{params.count}};
+  return {i, params.count};
+}
+
+quarter_point point_of(const table_params &params, int i) {
+  const phase at = phase_of(params, i);
+  return reduce_turn(static_cast<std::uint32_t>(at.p), static_cast<std::uint32_t>(at.d));
+}
+
+} // namespace
+
 double table_entry(const table_params &params, int i) {
-  const double angle = extended_angle(i, params.count, FULL_TURN);
+  const phase at = phase_of(params, i);
+  const double angle = extended_angle(at.p, at.d, FULL_TURN);
   return extended_value(params.maxsine, sine(angle), params.offset);
+}
+
+printed_value exact_entry(const table_params &params, int i) {
+  if (params.turn == turn_kind::constant) return round_value(table_entry(params, i));
+  return printed_of(rounded_on_turn(point_of(params, i), params.maxsine, params.offset));
 }
 
 namespace {
 
-// The estimate turns the sine and cosine of the block's first angle on by one
-// step per entry, in plain doubles, instead of calling the sine for each.
-// Its distance from table_entry, with u = 2^-53, angles below 4pi (two
-// turns, as far as a span reaches), and the platform's sine and cosine within
-// 2u of the true ones (one unit in the last place); k < ENTRY_BLOCK = 256
-// counts the steps since the block's first entry, and k * step < 4pi too:
-// - the angle it stands for: the seed first * step has two roundings (step
-//   and the product), at most 2u * 4pi; k times step's own rounding is at most
-//   u * 4pi; the rotation (step_cos, step_sin), each part within 2u, turns by
-//   at most 4u * step more than step, k times 4u * 4pi at most. The exact
-//   steps' angle lies within (u + 2^-63) * 4pi of the true one. All told
-//   8.1u * 4pi = 1.2e-14, and the sine moves no more than its angle;
-// - the length: that rotation also scales by at most 1 + 2u, k times 510u =
-//   5.7e-14, and the seed's sine and cosine are within 2u each, 3e-16;
-// - the roundings: each step rounds two products and a sum in each component,
-//   at most 2u(|s| + |c|) <= 2u * sqrt 2 each, 4u as a vector; the rotation
-//   carries earlier errors along without growing them (its scale is counted
-//   above), so k steps add at most 255 * 4u = 1.2e-13;
-// - the exact steps' sine of their angle is itself within 2u, 2e-16.
-// The estimate's sine so lies within 1.9e-13 of the exact steps' one; times
-// |maxsine| <= 32768 that is 6.3e-9. Its product and sum round by at most
-// 4e-12 and 8e-12 at these magnitudes, the exact value's narrowing to double
-// by 8e-12: ESTIMATE_BOUND of 8e-9 covers all, the margins of 4e-8 lie five
-// times above it, and the tests find errors below 6e-10 in practice. (Longer
-// blocks would save sine calls but widen the bound in step.)
+// The estimate of the constant turn turns the sine and cosine of the block's
+// first angle on by one step per entry, in plain doubles, instead of calling
+// the sine for each. Its distance from table_entry, with u = 2^-53, angles
+// below 4pi (two turns, as far as a span reaches), and the platform's sine
+// and cosine within 2u of the true ones (one unit in the last place); k < L
+// counts the steps since the estimate was last seeded, and k * step < 4pi
+// too:
+// - the angle it stands for: the seed (first or first + 1/2) * step has two
+//   roundings (step and the product), at most 2u * 4pi; k times step's own
+//   rounding is at most u * 4pi; the rotation (step_cos, step_sin), each
+//   part within 2u, turns by at most 4u * step more than step, k times 4u *
+//   4pi at most. The exact steps' angle lies within (u + 2^-63) * 4pi of the
+//   true one. All told 8.1u * 4pi = 1.2e-14, and the sine moves no more than
+//   its angle;
+// - the length: that rotation also scales by at most 1 + 2u, (L - 1) * 2u in
+//   all, and the seed's sine and cosine are within 2u each, 3e-16;
+// - the roundings: each step rounds two products and a sum in each
+//   component, at most 2u(|s| + |c|) <= 2u * sqrt 2 each, 4u as a vector; the
+//   rotation carries earlier errors along without growing them (its scale is
+//   counted above), so L - 1 steps add at most (L - 1) * 4u;
+// - the exact steps' sine of their angle is itself within u, 1e-16.
+// The estimate's sine so lies within 1.25e-14 + (L - 1) * 6.7e-16 of the
+// exact steps' one: 1.9e-13 for L = 256, times |maxsine| <= 32768 that is
+// 6.3e-9. The estimate's product and sum, and the exact value's own
+// roundings, each move it by at most u * (|maxsine| + |offset|): for 16-bit
+// numbers ESTIMATE_BOUND of 8e-9 covers all, the margins of 4e-8 lie five
+// times above it, and the tests find errors below 6e-10 in practice. Wider
+// numbers seed the estimate every 32 entries instead, and take margins five
+// times their own bound.
+constexpr int SEED_EVERY = 256;
+constexpr int SEED_EVERY_WIDE = 32;
 static_assert(ESTIMATE_MARGINS.zero > 3 * ESTIMATE_BOUND &&
               ESTIMATE_MARGINS.half > 3 * ESTIMATE_BOUND);
 
-// The estimate's state within a block: the value's parameters as doubles,
-// the sine and cosine at the current entry, and the rotation by one step.
+constexpr double U = 0x1p-53;
+
+bool is_wide(const table_params &params) {
+  return std::llabs(params.maxsine) > 32768 || std::llabs(params.offset) > 32768;
+}
+
+int seed_every(const table_params &params) {
+  return is_wide(params) ? SEED_EVERY_WIDE : SEED_EVERY;
+}
+
+// The estimate's state: the value's parameters as doubles, the sine and
+// cosine at the current entry, and the rotation by one step.
 struct estimator {
   double maxsine, offset;
   double s, c;
@@ -52,13 +98,13 @@ struct estimator {
 
 estimator start_estimate(const table_params &params, int first) {
   const double step = FULL_TURN / params.count;
-  const double angle = first * step;
+  const double angle = (first + (params.half_step ? 0.5 : 0.0)) * step;
   return {static_cast<double>(params.maxsine),
           static_cast<double>(params.offset),
-          sine(angle),
-          cosine(angle),
-          sine(step),
-          cosine(step)};
+          platform_sine(angle),
+          platform_cosine(angle),
+          platform_sine(step),
+          platform_cosine(step)};
 }
 
 // The current entry's estimate; then the rotation turns on to the next.
@@ -70,48 +116,133 @@ double next_estimate(estimator &e) {
   return value;
 }
 
+// Calls each(k, estimate) for k = 0 .. n - 1, the estimate of entry first +
+// k, seeded afresh wherever it has run its length.
+template <typename Each>
+void for_each_estimate(const table_params &params, int first, int n, Each each) {
+  const int every = seed_every(params);
+  for (int seeded = 0; seeded < n; seeded += every) {
+    estimator e = start_estimate(params, first + seeded);
+    const int end = std::min(n, seeded + every);
+    for (int k = seeded; k < end; ++k)
+      each(k, next_estimate(e));
+  }
+}
+
 } // namespace
 
+double estimate_bound(const table_params &params) {
+  if (!is_wide(params)) return ESTIMATE_BOUND;
+  const double sine_error = 1.25e-14 + (seed_every(params) - 1) * 6.7e-16;
+  const auto maxsine = static_cast<double>(std::llabs(params.maxsine));
+  const auto offset = static_cast<double>(std::llabs(params.offset));
+  return maxsine * sine_error + 4 * U * (maxsine + offset);
+}
+
 void estimated_entries(const table_params &params, int first, int n, double *out) {
-  estimator e = start_estimate(params, first);
-  for (int k = 0; k < n; ++k)
-    out[k] = next_estimate(e);
+  for_each_estimate(params, first, n, [&](int k, double estimate) { out[k] = estimate; });
 }
 
 namespace {
 
-// The estimate's magnitude in fixed point with 32 fraction bits: scaling by a
-// power of two is exact and every value lies below 2^17, so it fits; the
-// truncation drops less than 2^-32, and the limits round each margin up to a
-// whole unit, so that all within a margin of a boundary is still caught.
-constexpr double FIXED_ONE = 0x1p32;
-constexpr std::uint32_t FIXED_HALF = 0x80000000U;
+// Past a million the 16th significant digit is coarser than 1e-10: the
+// decimal step of the rendering may move a value by up to 5e-7 below 1e10,
+// and the half margin takes that in too.
+constexpr double DECIMAL_STEP_WIDE = 1e-6;
 
-std::uint32_t fixed_limit(double margin) {
-  return static_cast<std::uint32_t>(std::ceil(margin * FIXED_ONE));
+// The estimate's magnitude in fixed point with `fraction` bits (32, fewer
+// where the values are wide): scaling by a power of two is exact and every
+// value lies below 2^(63 - fraction), so it fits; the truncation drops less
+// than one unit, and the limits round each margin up to a whole unit, so
+// that all within a margin of a boundary is still caught.
+struct fixed_scale {
+  int fraction;
+  double one;
+};
+
+fixed_scale scale_for(const table_params &params) {
+  const auto largest =
+      static_cast<std::uint64_t>(std::llabs(params.maxsine) + std::llabs(params.offset) + 1);
+  const int fraction = std::min(32, 62 - static_cast<int>(std::bit_width(largest)));
+  return {fraction, std::ldexp(1.0, fraction)};
+}
+
+std::uint64_t fixed_limit(double margin, const fixed_scale &scale) {
+  return static_cast<std::uint64_t>(std::ceil(margin * scale.one));
+}
+
+void printed_on_constant_turn(const table_params &params, int first, int n, printed_value *out,
+                              estimate_margins margins) {
+  const fixed_scale scale = scale_for(params);
+  const std::uint64_t zero_limit = fixed_limit(margins.zero, scale);
+  const std::uint64_t half_limit = fixed_limit(margins.half, scale);
+  const std::uint64_t half = std::uint64_t{1} << (scale.fraction - 1);
+  const std::uint64_t fraction_mask = (std::uint64_t{1} << scale.fraction) - 1;
+  for_each_estimate(params, first, n, [&](int k, double estimate) {
+    const auto fixed = static_cast<std::uint64_t>(std::fabs(estimate) * scale.one);
+    const std::uint64_t fraction = fixed & fraction_mask;
+    // Unsigned wrap-around makes each test one comparison: the magnitude
+    // below the zero margin, the fraction within the half margin of a half.
+    const bool near_zero = fixed < zero_limit;
+    const bool near_half = fraction - (half - half_limit) < 2 * half_limit;
+    if (near_zero || near_half) {
+      out[k] = exact_entry(params, first + k);
+    } else {
+      // Far from every boundary the estimate rounds as the exact value does.
+      out[k] = {estimate < 0, (fixed + half) >> scale.fraction};
+    }
+  });
+}
+
+// On the true turn every entry is reduced by the wave's symmetry first, and
+// its sine estimated by the series in doubles (exact_sine.cpp). The value
+// maxsine * s + offset then lies within bound of the true one: the sine's
+// error times |maxsine|, and one rounding each of the product and the sum,
+// u * (2 |maxsine| + |offset|). Away from every half by more than twice
+// that, the estimate rounds as the true value does; nearer, more bits decide.
+double bound_on_turn(const table_params &params) {
+  const auto maxsine = static_cast<double>(std::llabs(params.maxsine));
+  const auto offset = static_cast<double>(std::llabs(params.offset));
+  return maxsine * SINE_ESTIMATE_ERROR + 2 * U * (2 * maxsine + offset);
+}
+
+void printed_on_true_turn(const table_params &params, int first, int n, printed_value *out) {
+  const double margin = 2 * bound_on_turn(params);
+  const auto maxsine = static_cast<double>(params.maxsine);
+  const auto offset = static_cast<double>(params.offset);
+  const double inverse_d = 1.0 / static_cast<double>(phase_of(params, 0).d);
+  for (int k = 0; k < n; ++k) {
+    const quarter_point q = point_of(params, first + k);
+    // Halves lie at whole numbers of value + 1/2, which is exact at these
+    // magnitudes, and so is its fraction.
+    const double shifted = maxsine * estimated_on_turn(q, inverse_d) + offset + 0.5;
+    const double whole = std::floor(shifted);
+    const double fraction = shifted - whole;
+    if (fraction > margin && fraction < 1 - margin)
+      out[k] = printed_of(static_cast<std::int64_t>(whole));
+    else
+      out[k] = printed_of(rounded_on_turn(q, params.maxsine, params.offset));
+  }
 }
 
 } // namespace
 
+estimate_margins margins_for(const table_params &params) {
+  if (!is_wide(params)) return ESTIMATE_MARGINS;
+  const double bound = 5 * estimate_bound(params);
+  const double largest =
+      static_cast<double>(std::llabs(params.maxsine) + std::llabs(params.offset));
+  return {bound, bound + (largest >= 1e6 ? DECIMAL_STEP_WIDE : 0)};
+}
+
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins) {
-  estimator e = start_estimate(params, first);
-  const std::uint32_t zero_limit = fixed_limit(margins.zero);
-  const std::uint32_t half_limit = fixed_limit(margins.half);
-  for (int k = 0; k < n; ++k) {
-    const double estimate = next_estimate(e);
-    const auto fixed = static_cast<std::int64_t>(std::fabs(estimate) * FIXED_ONE);
-    const auto fraction = static_cast<std::uint32_t>(fixed);
-    // Unsigned wrap-around makes each test one comparison: the magnitude
-    // below the zero margin, the fraction within the half margin of a half.
-    const bool near_zero = fixed < zero_limit;
-    const bool near_half = fraction - (FIXED_HALF - half_limit) < 2 * half_limit;
-    if (near_zero || near_half) {
-      out[k] = round_value(table_entry(params, first + k));
-    } else {
-      // Far from every boundary the estimate rounds as the exact value does.
-      const auto whole = static_cast<std::uint32_t>((fixed + FIXED_HALF) >> 32);
-      out[k] = {estimate < 0, whole};
-    }
-  }
+  if (params.turn == turn_kind::two_pi)
+    printed_on_true_turn(params, first, n, out);
+  else
+    printed_on_constant_turn(params, first, n, out, margins);
+}
+
+void printed_entries(const table_params &params, int first, int n, printed_value *out) {
+  printed_entries(params, first, n, out, margins_for(params));
 }

@@ -11,32 +11,46 @@
 // block, never the table.
 inline constexpr int ENTRY_BLOCK = 256;
 
-// Entry i by the definition's steps, before it is rendered; 0 <= i < 2 * count
-// (the second turn is what the formula gives there, not the first again).
+// Entry i of the constant turn by the definition's steps, before it is
+// rendered; 0 <= i < 2 * count (the second turn is what the formula gives
+// there, not the first again).
 double table_entry(const table_params &params, int i);
 
-// The quick estimate of entries first .. first + n - 1, before rounding: off
-// table_entry by less than ESTIMATE_BOUND (derived in entries.cpp). Needs
-// 0 < n <= ENTRY_BLOCK, 0 <= first and first + n <= 2 * count.
+// Entry i as it prints, by the exact steps of its turn.
+printed_value exact_entry(const table_params &params, int i);
+
+// The quick estimate of entries first .. first + n - 1 of the constant turn,
+// before rounding: off table_entry by less than estimate_bound (derived in
+// entries.cpp). Needs 0 < n <= ENTRY_BLOCK, 0 <= first and
+// first + n <= 2 * count.
 void estimated_entries(const table_params &params, int first, int n, double *out);
+double estimate_bound(const table_params &params);
+// The bound for every table of 16-bit numbers.
 inline constexpr double ESTIMATE_BOUND = 8e-9;
 
 // How close an estimate may come to a rounding boundary before its entry
 // takes the exact steps: to zero, which decides the sign, and to a half,
-// which decides the whole number. Each margin stands well above
-// ESTIMATE_BOUND.
+// which decides the whole number. Each margin stands well above the bound.
 struct estimate_margins {
   double zero;
   double half;
 };
 inline constexpr estimate_margins ESTIMATE_MARGINS{4e-8, 4e-8};
 
-// Entries first .. first + n - 1 as they print: each the rounding of
-// table_entry, however it is reached. Needs 0 < n <= ENTRY_BLOCK, 0 <= first
-// and first + n <= 2 * count. Only the tests pass other margins, to show that the
-// boundary corpus catches an estimate trusted too close to a boundary.
+// The margins of a table: ESTIMATE_MARGINS for 16-bit numbers, wider for
+// wider ones.
+estimate_margins margins_for(const table_params &params);
+
+// Entries first .. first + n - 1 as they print: each the rounding of its
+// exact value, however it is reached. Needs 0 < n <= ENTRY_BLOCK, 0 <= first
+// and first + n <= 2 * count.
+void printed_entries(const table_params &params, int first, int n, printed_value *out);
+
+// The same with the given margins on the constant turn. Only the tests pass
+// other margins, to show that the boundary corpus catches an estimate
+// trusted too close to a boundary.
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
-                     estimate_margins margins = ESTIMATE_MARGINS);
+                     estimate_margins margins);
 
 // Calls each(i, value) for every entry i of span, in order, as it prints:
 // the entries are made a block at a time.

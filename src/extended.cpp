@@ -114,7 +114,7 @@ double narrow_to_double(bool negative, u64 sig, int exp) {
 }
 
 // i / count rounded to a 64-bit significand, as q * 2^exp; 0 < i < 2 * count.
-u64 quotient_64(int i, int count, int &exp) {
+u64 quotient_64(std::int64_t i, std::int64_t count, int &exp) {
   // i may be one bit longer than count (the second turn): then count is
   // doubled instead of i shifted, and shift is -1.
   const auto dividend = static_cast<u64>(i);
@@ -139,14 +139,17 @@ u64 quotient_64(int i, int count, int &exp) {
 }
 
 // Fixed point for the sum: the last unit is 2^-FIXED_FRACTION_BITS. Both terms
-// are below 2^16 in magnitude, so the sum fits 128 bits, and a product whose
-// low bits fall off is so small against a nonzero offset that the rounding
-// position of the sum lies far above them.
-constexpr int FIXED_FRACTION_BITS = 111;
+// are below 2^32 in magnitude, so the sum fits 128 bits. A product whose low
+// bits fall off lies below 2^-30 (its 64-bit significand ends below
+// 2^-94), so against a nonzero offset the sum is above 1/2 and its rounding
+// position, 2^-64 or above, lies far above them: they only say it is inexact.
+// Where the product and the offset cancel, the product is at least 1 and
+// keeps every bit.
+constexpr int FIXED_FRACTION_BITS = 94;
 
 } // namespace
 
-double extended_angle(int i, int count, double turn) {
+double extended_angle(std::int64_t i, std::int64_t count, double turn) {
   if (i == 0) return 0.0;
   int q_exp = 0;
   const u64 q = quotient_64(i, count, q_exp);
@@ -161,13 +164,13 @@ double extended_angle(int i, int count, double turn) {
   return narrow_to_double(negative, product, exp);
 }
 
-double extended_value(int scale, double s, int offset) {
+double extended_value(std::int64_t scale, double s, std::int64_t offset) {
   bool negative = false;
   int exp = 0;
   const u64 m = split_double(s, negative, exp);
   negative = negative != (scale < 0);
   u64 lo = 0;
-  const u64 hi = mul_64x64(m, static_cast<u64>(std::abs(scale)), lo);
+  const u64 hi = mul_64x64(m, static_cast<u64>(std::llabs(scale)), lo);
   if (hi == 0 && lo == 0) return static_cast<double>(offset); // +0 when offset is 0 too
   const u64 product = round_to_64(hi, lo, false, exp);
   if (offset == 0) return narrow_to_double(negative, product, exp);
@@ -186,7 +189,7 @@ double extended_value(int scale, double s, int offset) {
     inexact = true;
   }
   const bool offset_negative = offset < 0;
-  const u64 o_hi = static_cast<u64>(std::abs(offset)) << (FIXED_FRACTION_BITS - 64);
+  const u64 o_hi = static_cast<u64>(std::llabs(offset)) << (FIXED_FRACTION_BITS - 64);
 
   u64 sum_hi = 0, sum_lo = 0;
   bool sum_negative = offset_negative;

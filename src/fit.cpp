@@ -11,12 +11,14 @@ namespace {
 
 using forms_of_a_width = value_form[FORMS_MAX];
 
-// The widest range any table reaches: a form that holds it needs no pass.
+// The widest range a table of 16-bit numbers reaches: a first form that
+// holds it takes any table (the default syntax's, an image's words), and
+// needs no pass. An image's own check of its values follows (image.cpp).
 constexpr value_range EVERY_VALUE{-65536, 65535};
 
 // Values further apart than this cannot be told apart in a byte or a word,
 // whatever the directive or operator.
-std::int32_t widest_span(bool words) {
+std::int64_t widest_span(bool words) {
   return words ? 65535 : 255;
 }
 
@@ -33,21 +35,23 @@ const value_form *first_holding(const forms_of_a_width &forms, value_range r, bo
 }
 
 // An offset that brings the table into some form: the guesses put its lowest
-// or highest value at the form's end. Adding to the offset moves a value by
-// the same amount give or take one (halves round away from zero), so each
-// guess is checked with the values themselves.
+// or highest value at the form's end (a form that takes any low value has no
+// low end to aim at). Adding to the offset moves a value by the same amount
+// give or take one (halves round away from zero), so each guess is checked
+// with the values themselves.
 bool fitting_offset(const table_params &params, table_span span, const forms_of_a_width &forms,
-                    value_range r, bool words, std::int16_t &offset) {
+                    value_range r, bool words, std::int64_t &offset) {
   if (r.high - r.low > widest_span(words)) return false;
   for (const value_form &f : forms) {
     if (f.directive.empty()) continue;
-    const int low_end = std::max(f.low, EVERY_VALUE.low);
-    for (const int shift : {low_end - r.low, f.high - r.high}) {
+    for (const bool low_end : {true, false}) {
+      if (low_end && f.low <= EVERY_VALUE.low) continue;
+      const std::int64_t shift = low_end ? f.low - r.low : f.high - r.high;
       for (const int nudge : {0, 1, -1}) {
-        const int candidate = params.offset + shift + nudge;
-        if (candidate < -32768 || candidate > 32767) continue;
+        const std::int64_t candidate = params.offset + shift + nudge;
+        if (candidate < -VALUE_MAX || candidate > VALUE_MAX) continue;
         table_params moved = params;
-        moved.offset = static_cast<std::int16_t>(candidate);
+        moved.offset = candidate;
         if (first_holding(forms, range_of(moved, span), words) != nullptr) {
           offset = moved.offset;
           return true;
@@ -62,25 +66,26 @@ bool fitting_offset(const table_params &params, table_span span, const forms_of_
 // step of the recipe rounds monotonically, so each value lies within the
 // offset plus and minus the amplitude.
 value_range bound_of(const table_params &params) {
-  const std::int32_t amplitude = std::abs(static_cast<std::int32_t>(params.maxsine));
+  const std::int64_t amplitude = std::llabs(params.maxsine);
   return {params.offset - amplitude, params.offset + amplitude};
 }
 
 // Whether the entries of span reach both ends of the bound, which then is
 // their range. Only the entries nearest a crest or a trough can: the angle of
-// entry i is about i / count * 6.28318, so those lie near count / 6.28318
-// times a quarter turn, three quarters, and each a turn (2 pi) later. Which
-// entries are tried only decides how often the answer is yes: a no leads to
-// the pass over every entry.
+// entry i is about i / count * 6.28318 (or 2 pi), so those lie near count /
+// 6.28318 times a quarter turn, three quarters, and each a turn (2 pi)
+// later. Which entries are tried only decides how often the answer is yes: a
+// no leads to the pass over every entry.
 bool reaches_bound(const table_params &params, table_span span, value_range bound) {
   constexpr double PI = 3.14159265358979323846;
-  const double per_radian = params.count / FULL_TURN;
+  const double turn = params.turn == turn_kind::two_pi ? 2 * PI : FULL_TURN;
+  const double per_radian = params.count / turn;
   const int last = span.first + span.entries;
   bool low = false, high = false;
   for (const double quarters : {1.0, 3.0, 5.0, 7.0}) {
     const int near = static_cast<int>(quarters * PI / 2 * per_radian);
     for (int i = std::max(near - 1, span.first); i <= near + 2 && i < last; ++i) {
-      const std::int32_t v = signed_value(round_value(table_entry(params, i)));
+      const std::int64_t v = signed_value(exact_entry(params, i));
       low = low || v == bound.low;
       high = high || v == bound.high;
     }
@@ -133,7 +138,7 @@ const value_form *hex_form(const table_params &params, table_span span,
 value_range range_of(const table_params &params, table_span span) {
   value_range r{0, 0};
   for_each_printed(params, span, [&](int i, printed_value p) {
-    const std::int32_t v = signed_value(p);
+    const std::int64_t v = signed_value(p);
     r = i == span.first ? value_range{v, v} : value_range{std::min(r.low, v), std::max(r.high, v)};
   });
   return r;
@@ -165,12 +170,12 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
   const int length = static_cast<int>(s.name.size());
   // An image has no directives: its bytes or words hold the values, or not.
   if (s.image != nullptr)
-    std::fprintf(err, "%s: the values run from %d to %d, which the %ss of %.*s do not hold", name,
-                 static_cast<int>(r.low), static_cast<int>(r.high), words ? "word" : "byte", length,
-                 s.name.data());
+    std::fprintf(err, "%s: the values run from %lld to %lld, which the %ss of %.*s do not hold",
+                 name, static_cast<long long>(r.low), static_cast<long long>(r.high),
+                 words ? "word" : "byte", length, s.name.data());
   else
-    std::fprintf(err, "%s: the values run from %d to %d, which no %s%.*s of %.*s holds", name,
-                 static_cast<int>(r.low), static_cast<int>(r.high), width,
+    std::fprintf(err, "%s: the values run from %lld to %lld, which no %s%.*s of %.*s holds", name,
+                 static_cast<long long>(r.low), static_cast<long long>(r.high), width,
                  static_cast<int>(s.form_noun.size()), s.form_noun.data(), length, s.name.data());
   if (r.high - r.low > widest_span(words))
     std::fprintf(err, " (%s keep values at most %d apart)", words ? "words" : "bytes",
@@ -180,14 +185,15 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
   const forms_of_a_width word_view = {hex_range(*unsigned_form(s.words, true), true)};
   const forms_of_a_width &bytes = hex ? byte_view : s.bytes;
   const forms_of_a_width &word_forms = hex ? word_view : s.words;
-  std::int16_t offset = 0;
+  std::int64_t offset = 0;
   const bool offset_fits =
       fitting_offset(params, span, words ? word_forms : bytes, r, words, offset);
   const bool words_fit = !words && first_holding(word_forms, r, true) != nullptr;
   if (offset_fits && words_fit)
-    std::fprintf(err, "; an offset of %d fits, and so does --words", offset);
+    std::fprintf(err, "; an offset of %lld fits, and so does --words",
+                 static_cast<long long>(offset));
   else if (offset_fits)
-    std::fprintf(err, "; an offset of %d fits", offset);
+    std::fprintf(err, "; an offset of %lld fits", static_cast<long long>(offset));
   else if (words_fit)
     std::fprintf(err, "; --words fits");
   std::fputc('\n', err);

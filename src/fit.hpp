@@ -10,8 +10,8 @@
 #include "syntax.hpp"
 
 struct value_range {
-  std::int32_t low;
-  std::int32_t high;
+  std::int64_t low;
+  std::int64_t high;
 };
 
 // The lowest and highest whole number the entries of span print, "-0" as 0:

@@ -17,7 +17,7 @@ void fill_image(const table_params &params, table_span span, bool words, bool bi
     const int n = std::min(ENTRY_BLOCK, last - first);
     printed_entries(params, first, n, block);
     for (int k = 0; k < n; ++k) {
-      const std::int32_t v = signed_value(block[k]);
+      const std::int64_t v = signed_value(block[k]);
       if (first + k == span.first) r = {v, v};
       r.low = std::min(r.low, v);
       r.high = std::max(r.high, v);
@@ -160,7 +160,8 @@ void srec_record(text_out &t, char type, std::uint32_t address, int address_byte
 }
 
 // S1, S2 or S3 data records by the highest address, closed by S9, S8 or S7;
-// the header names the tool, and S5 counts the data records.
+// the header names the tool, and S5 counts the data records (S6 where the
+// count needs 24 bits).
 bool write_srec(text_out &t, const image_bytes &image, std::uint32_t origin) {
   const std::uint32_t highest = origin + static_cast<std::uint32_t>(image.size - 1);
   const int address_bytes = highest <= 0xFFFF ? 2 : highest <= 0xFFFFFF ? 3 : 4;
@@ -176,10 +177,13 @@ bool write_srec(text_out &t, const image_bytes &image, std::uint32_t origin) {
                 image.bytes + at, n);
     ++records;
   }
-  // Even the largest image has fewer records than S5's 16-bit count holds.
-  static_assert(IMAGE_BYTES_MAX / RECORD_DATA < 0xFFFF);
+  // Even the largest image has fewer records than S6's 24-bit count holds.
+  static_assert(IMAGE_BYTES_MAX / RECORD_DATA < 0xFFFFFF);
   if (!make_room(t)) return false;
-  srec_record(t, '5', records, 2, nullptr, 0);
+  if (records <= 0xFFFF)
+    srec_record(t, '5', records, 2, nullptr, 0);
+  else
+    srec_record(t, '6', records, 3, nullptr, 0);
   srec_record(t, end_type, 0, address_bytes, nullptr, 0);
   return finish(t);
 }

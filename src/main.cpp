@@ -158,8 +158,6 @@ int main(int argc, char **argv) {
   // A process may be started with no argument vector at all.
   const char *name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   const command_line call = read_command_line(argc, argv);
-  // Before the usage message, if there is one: the option read as a number may be why.
-  if (call.note[0] != '\0') std::fprintf(stderr, "%s: %s\n", shown(name), call.note);
   switch (call.what) {
   case request::usage:
     usage(name);

@@ -42,7 +42,10 @@ enum class option_kind {
   origin,
   big_endian,
   header,
-  plot
+  plot,
+  bits,
+  two_pi,
+  half_step
 };
 
 struct known_option {
@@ -62,7 +65,8 @@ constexpr known_option OPTIONS[] = {
     {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
     {"hex", false, '\0', option_kind::hex},       {"origin", true, '\0', option_kind::origin},
     {"big-endian", false, '\0', option_kind::big_endian}, {"header", false, '\0', option_kind::header},
-    {"plot", false, '\0', option_kind::plot},
+    {"plot", false, '\0', option_kind::plot},     {"bits", true, '\0', option_kind::bits},
+    {"two-pi", false, '\0', option_kind::two_pi}, {"half-step", false, '\0', option_kind::half_step},
 };
 // clang-format on
 
@@ -244,6 +248,25 @@ bool read_address(const char *text, std::uint32_t &address) {
   return true;
 }
 
+// --bits N, 2 to 32 in plain digits; --words is 16.
+void read_bits(command_line &c, const char *value) {
+  int n = 0;
+  const char *at = value;
+  for (; is_digit(*at) && n <= BITS_MAX; ++at)
+    n = n * 10 + (*at - '0');
+  if (at == value || *at != '\0' || n < BITS_MIN || n > BITS_MAX) {
+    refuse(c, "--bits takes a width from %d to %d, not '%s'", BITS_MIN, BITS_MAX,
+           shown(value).text);
+    return;
+  }
+  if (c.words && n != 16) {
+    refuse(c, "--bits %d is not --words, which is --bits 16", n);
+    return;
+  }
+  c.bits = n;
+  c.words = n == 16;
+}
+
 void apply(command_line &c, const known_option &o, const char *value) {
   c.given |= bit_of(o.kind);
   switch (o.kind) {
@@ -256,6 +279,9 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::words:
     c.words = true;
+    if (given(c, option_kind::bits) && c.bits != 16)
+      refuse(c, "--words is --bits 16, not --bits %d", c.bits);
+    c.bits = 16;
     break;
   case option_kind::per_line:
     c.per_line = read_per_line(value);
@@ -296,6 +322,15 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::plot:
     c.plot = true;
+    break;
+  case option_kind::bits:
+    read_bits(c, value);
+    break;
+  case option_kind::two_pi:
+    c.params.turn = turn_kind::two_pi;
+    break;
+  case option_kind::half_step:
+    c.params.half_step = true;
     break;
   }
 }
@@ -460,60 +495,105 @@ void check_reserved(command_line &c) {
          static_cast<int>(g->why.size()), g->why.data());
 }
 
-// An option (or "--") among the numbers still reads as a number, as it always
-// has; a call that reads options says so once, for the first.
-void note_late_option(command_line &c, const char *arg, std::int16_t value) {
-  if (c.note[0] != '\0' || (!is_option(arg) && !is_end_of_options(arg))) return;
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): a fixed buffer, no allocation
-  std::snprintf(c.note, sizeof c.note,
-                "'%s' after the numbers is read as the number %d; options come first",
-                shown(arg).text, static_cast<int>(value));
+// A number of a call with options: an optional sign and decimal digits,
+// nothing else, from low to high; false for anything else.
+bool read_strict(const char *text, std::int64_t low, std::int64_t high, std::int64_t &out) {
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  if (!is_digit(*text)) return false;
+  std::int64_t n = 0;
+  for (; is_digit(*text); ++text) {
+    n = n * 10 + (*text - '0');
+    if (n > VALUE_MAX + 1) return false; // far past every range, and no overflow
+  }
+  n = negative ? -n : n;
+  if (*text != '\0' || n < low || n > high) return false;
+  out = n;
+  return true;
+}
+
+// The numbers of a call with options, as written: each in its range, no
+// option after them and no fourth. maxsine 0 or count 0 is no table.
+void read_numbers(command_line &c, int argc, const char *const *argv, int k, bool ended) {
+  static constexpr const char *NAMES[] = {"maxsine", "count", "offset"};
+  std::int64_t values[] = {c.params.maxsine, c.params.count, c.params.offset};
+  for (int n = 0; k + n < argc; ++n) {
+    const char *arg = argv[k + n];
+    if (!ended && (is_option(arg) || is_end_of_options(arg))) {
+      refuse(c, "'%s' after the numbers: options come before them", shown(arg).text);
+      return;
+    }
+    if (n == 3) {
+      refuse(c, "'%s' is a fourth number: a table takes maxsine, count and offset",
+             shown(arg).text);
+      return;
+    }
+    const bool count = n == 1;
+    const std::int64_t limit = count ? COUNT_MAX : VALUE_MAX;
+    if (!read_strict(arg, -limit, limit, values[n])) {
+      if (count)
+        refuse(c, "count takes a whole number from 1 to %d (below 0: the label alone), not '%s'",
+               static_cast<int>(COUNT_MAX), shown(arg).text);
+      else
+        refuse(c, "%s takes a whole number from %lld to %lld, not '%s'", NAMES[n],
+               static_cast<long long>(-VALUE_MAX), static_cast<long long>(VALUE_MAX),
+               shown(arg).text);
+      return;
+    }
+  }
+  c.params.maxsine = values[0];
+  c.params.count = static_cast<std::int32_t>(values[1]);
+  c.params.offset = values[2];
+  if (c.params.maxsine == 0)
+    refuse(c, "%s", "maxsine 0 makes no wave: every entry would be the offset");
+  else if (c.params.count == 0)
+    refuse(c, "%s", "count 0 makes a table of no entries");
+}
+
+// The numbers of a call without options, as the tool always read them: up
+// to three, each to 16 bits; more, or a maxsine or count of 0, is the usage.
+void read_plain_numbers(command_line &c, int argc, const char *const *argv) {
+  if (argc > 4) {
+    c.what = request::usage;
+    return;
+  }
+  if (argc > 1) c.params.maxsine = atoi16(argv[1]);
+  if (argc > 2) c.params.count = atoi16(argv[2]);
+  if (argc > 3) c.params.offset = atoi16(argv[3]);
+  if (c.params.maxsine == 0 || c.params.count == 0) c.what = request::usage;
 }
 
 } // namespace
 
 command_line read_command_line(int argc, const char *const *argv) {
-  command_line c{request::table,
-                 {DEFAULT_MAXSINE, DEFAULT_COUNT, DEFAULT_OFFSET},
-                 &default_syntax(),
-                 "sine",
-                 false,
-                 VALUES_PER_LINE,
-                 nullptr,
-                 {},
-                 {},
-                 {0, 0},
-                 false,
-                 false,
-                 false,
-                 0,
-                 false,
-                 0,
-                 false,
-                 false};
-  int k = 1;
-  bool ended = false;
+  command_line c{.what = request::table,
+                 .params = {DEFAULT_MAXSINE, DEFAULT_COUNT, DEFAULT_OFFSET},
+                 .assembler = &default_syntax(),
+                 .label = "sine",
+                 .words = false,
+                 .per_line = VALUES_PER_LINE,
+                 .output = nullptr,
+                 .problem = {},
+                 .span = {0, 0},
+                 .spanned = false,
+                 .comment = false,
+                 .hex = false,
+                 .origin = 0,
+                 .big_endian = false,
+                 .given = 0,
+                 .header = false,
+                 .plot = false,
+                 .bits = 8};
   const bool options = argc > 1 && (is_option(argv[1]) || is_end_of_options(argv[1]));
   if (options) {
-    k = read_options(c, argc, argv, ended);
+    bool ended = false;
+    const int k = read_options(c, argc, argv, ended);
     // Each check refuses a call only while it is still good: one reason a call.
     for (void (*check)(command_line &) : {check_uses, check_label, check_reserved})
       if (c.what == request::table) check(c);
-    if (c.what != request::table) return c;
-  }
-  const int numbers = argc - k;
-  std::int16_t *fields[] = {&c.params.maxsine, &c.params.count, &c.params.offset};
-  if (numbers > 3) {
-    c.what = request::usage;
-    return c;
-  }
-  for (int n = 0; n < numbers; ++n) {
-    *fields[n] = atoi16(argv[k + n]);
-    if (options && !ended) note_late_option(c, argv[k + n], *fields[n]);
-  }
-  if (c.params.maxsine == 0 || c.params.count == 0) {
-    c.what = request::usage;
-    return c;
+    if (c.what == request::table) read_numbers(c, argc, argv, k, ended);
+  } else {
+    read_plain_numbers(c, argc, argv);
   }
   for (void (*check)(command_line &) :
        {check_span, check_comment, check_image, check_c, check_plot})

@@ -27,9 +27,6 @@ struct command_line {
   int per_line;
   const char *output; // --output FILE; nullptr or "-" for standard output
   char problem[256];  // for bad_option: what was wrong, without the program's name
-  // A call that reads options and has one among its numbers, which reads as
-  // a number: a line saying so, without the program's name; empty otherwise.
-  char note[256];
   table_span span;      // --start and --entries, or the whole turn
   bool spanned;         // --start or --entries given
   bool comment;         // --comment: a first line saying how the table was made
@@ -39,6 +36,7 @@ struct command_line {
   unsigned given;       // a bit for each option given, by its place in the options' table
   bool header;          // --header: the C header that declares the table, not the table
   bool plot = false;    // --plot: an SVG picture of the table instead of it
+  int bits = 8;         // --bits N (--words is 16): the width of an entry
 };
 
 command_line read_command_line(int argc, const char *const *argv);
@@ -65,7 +63,11 @@ template <typename Each> void for_each_argument(int argc, const char *const *arg
 }
 
 // The widest span there is: two turns of the largest count.
-inline constexpr int SPAN_MAX = 2 * 32767;
+inline constexpr int SPAN_MAX = 2 * COUNT_MAX;
+
+// The widths --bits takes.
+inline constexpr int BITS_MIN = 2;
+inline constexpr int BITS_MAX = 32;
 
 // Whether text can be a label: a letter, '_' or '.' first, then letters,
 // digits, '_' and '.', at most LABEL_MAX characters; no leading '.' where the

@@ -251,7 +251,7 @@ struct step_paths {
   svg_writer *w;
   const value_axis *axis;
   std::int64_t n;
-  std::int32_t held_low, held_high;
+  std::int64_t held_low, held_high;
   bool started;
   int y; // where the steps' path is now
 };

@@ -7,22 +7,27 @@
 #include <cstdint>
 
 // A value as the table prints it: the sign, kept even for zero, and the
-// whole number. |v| < 1e6 gives a magnitude of at most 1000000.
+// whole number. |v| < 1e10 gives a magnitude of at most 10000000000.
 struct printed_value {
   bool negative;
-  std::uint32_t magnitude;
+  std::uint64_t magnitude;
 };
 
 // The whole number itself, "-0" as 0.
-inline std::int32_t signed_value(printed_value p) {
-  const auto magnitude = static_cast<std::int32_t>(p.magnitude);
+inline std::int64_t signed_value(printed_value p) {
+  const auto magnitude = static_cast<std::int64_t>(p.magnitude);
   return p.negative ? -magnitude : magnitude;
 }
 
-// Longest text render_printed writes: a sign and seven digits.
-inline constexpr int RENDERED_MAX = 8;
+// The value printed for a whole number, which has no "-0".
+inline printed_value printed_of(std::int64_t v) {
+  return {v < 0, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v)};
+}
 
-// The whole number v prints as. Needs |v| < 1e6. Zero of either sign is "0".
+// Longest text render_printed writes: a sign and eleven digits.
+inline constexpr int RENDERED_MAX = 12;
+
+// The whole number v prints as. Needs |v| < 1e10. Zero of either sign is "0".
 printed_value round_value(double v);
 
 // "00" to "99", two characters each.
@@ -32,7 +37,7 @@ inline constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192
                                       "75767778798081828384858687888990919293949596979899";
 
 // Writes the two digits of n < 100 at `at`.
-inline void put_digit_pair(char *at, std::uint32_t n) {
+inline void put_digit_pair(char *at, std::uint64_t n) {
   const char *const pair = DIGIT_PAIRS + std::size_t{2} * n;
   at[0] = pair[0];
   at[1] = pair[1];
@@ -44,7 +49,7 @@ inline void put_digit_pair(char *at, std::uint32_t n) {
 // rare longer ones from the last digit back.
 inline char *render_printed(char *out, printed_value p) {
   if (p.negative) *out++ = '-';
-  std::uint32_t m = p.magnitude;
+  std::uint64_t m = p.magnitude;
   if (m < 10) {
     *out = static_cast<char>('0' + m);
     return out + 1;
@@ -63,7 +68,10 @@ inline char *render_printed(char *out, printed_value p) {
     put_digit_pair(out + 2, m % 100);
     return out + 4;
   }
-  char *const end = out + (m < 100000 ? 5 : m < 1000000 ? 6 : 7);
+  int digits = 5;
+  for (std::uint64_t bound = 100000; m >= bound && digits < 20; bound *= 10)
+    ++digits;
+  char *const end = out + digits;
   char *at = end;
   for (; m >= 100; m /= 100) {
     at -= 2;

@@ -3,10 +3,16 @@
 
 #include <cmath>
 
+#include "exact_sine.hpp"
+
 double sine(double angle) {
+  return correct_sine(angle);
+}
+
+double platform_sine(double angle) {
   return std::sin(angle);
 }
 
-double cosine(double angle) {
+double platform_cosine(double angle) {
   return std::cos(angle);
 }

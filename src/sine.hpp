@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The sine of every entry. The platform's own serves: a sine a few units off
-// in its last place prints the same tables as a correctly rounded one.
+// The sine of the definition's steps: the double nearest the true sine,
+// decided in integers (exact_sine.hpp), so that every target prints the same
+// entries however wide the values.
 double sine(double angle);
 
-// The platform's cosine, for the estimate's rotation (entries.cpp).
-double cosine(double angle);
+// The platform's own sine and cosine, which only seed the quick estimate of
+// the entries (entries.cpp): its bound allows them a unit in the last place.
+double platform_sine(double angle);
+double platform_cosine(double angle);

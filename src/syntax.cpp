@@ -5,20 +5,21 @@
 #include <iterator>
 
 #include "c_table.hpp"
+#include "params.hpp"
 #include "reserved.hpp"
 
 namespace {
 
 // Every value a table can hold: the default syntax checks none.
-constexpr std::int32_t ANY_LOW = -65536;
-constexpr std::int32_t ANY_HIGH = 65535;
+constexpr std::int64_t ANY_LOW = -2 * VALUE_MAX - 1;
+constexpr std::int64_t ANY_HIGH = 2 * VALUE_MAX;
 
-constexpr value_form plain(std::string_view directive, std::int32_t low, std::int32_t high) {
+constexpr value_form plain(std::string_view directive, std::int64_t low, std::int64_t high) {
   return {directive, low, high, {}, {}, false};
 }
 
 // Non-negative values as they stand, negative ones through an operator.
-constexpr value_form wrapped(std::string_view directive, std::int32_t high, std::string_view open,
+constexpr value_form wrapped(std::string_view directive, std::int64_t high, std::string_view open,
                              std::string_view close) {
   return {directive, 0, high, open, close, false};
 }
@@ -281,7 +282,7 @@ static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syn
 
 // --hex needs a form of each width that takes every value of the width
 // unsigned, and a notation the writer copies in one block.
-constexpr bool takes_unsigned(const value_form (&forms)[FORMS_MAX], std::int32_t top) {
+constexpr bool takes_unsigned(const value_form (&forms)[FORMS_MAX], std::int64_t top) {
   return std::any_of(std::begin(forms), std::end(forms), [&](const value_form &f) {
     return !f.directive.empty() && f.low <= 0 && f.high >= top;
   });

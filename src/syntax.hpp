@@ -18,8 +18,8 @@
 // last value moves nothing.
 struct value_form {
   std::string_view directive;
-  std::int32_t low;
-  std::int32_t high;
+  std::int64_t low;
+  std::int64_t high;
   std::string_view negative_open;
   std::string_view negative_close;
   bool pads_odd_lines;
