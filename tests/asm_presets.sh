@@ -67,9 +67,15 @@ assembled_right() { # options numbers
 check() { # options, then the numbers, separated by "|"
   options=${1%%|*} numbers=${1#*|}
   label="[$options | $numbers]"
+  if ! options=$(named_options "$options"); then
+    echo "skipped $label: no file here takes that name"
+    return
+  fi
   status=0
   # shellcheck disable=SC2086
   tool --syntax "$syntax" $options -- $numbers >"$work/table.asm" 2>"$work/err" || status=$?
+  named=$(named_file "$options")
+  [ -z "$named" ] || cp "$named" "$work/table.asm"
   if [ "$status" -ne 0 ]; then
     printf 'FAIL %s: sinetab ended with status %s: %s\n' "$label" "$status" "$(cat "$work/err")"
     failures=$((failures + 1))
@@ -163,7 +169,12 @@ layout_refused() { # options numbers P status
 # lines is refused as layout_refused says; a line written with a blank after
 # its directive (a length the assembler misreads) is misread without it.
 try() { # options, then the numbers, separated by "|"
-  options=${1%%|*} numbers=${1#*|}
+  numbers=${1#*|}
+  if ! options=$(named_options "${1%%|*}"); then
+    echo "skipped [$1]: no file here takes that name"
+    return
+  fi
+  set -- "$options|$numbers"
   per_line=$(printf '%s\n' "$options" | sed -n 's/.*--per-line \([0-9]*\).*/\1/p')
   others=$(printf '%s\n' "$options" | sed 's/ *--per-line [0-9]*//')
   status=0
@@ -232,9 +243,9 @@ done <<'CASES'
 --entries 3|200 8 50
 --comment|127 256 128
 --comment --start 64 --entries 64 --label cosine --output -|127 256 128
---comment|56 8 0*/x\
---comment --per-line 2|1 8/*x 0\
---comment --words|1000 16 0"';%define;{x}$(y)`z`#@!
+--comment --output @0*/x\|56 8 0
+--comment --per-line 2 --output @8/*x\|1 8 0
+--comment --words --output @0"';%define;{x}$(y)`z`#@!|1000 16 0
 --comment --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4|56 8
 CASES
 

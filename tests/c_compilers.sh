@@ -208,12 +208,23 @@ check() { # BUILD, then the options and the numbers separated by "|"
   made=$work/made/$syntax-$case_number
   if [ ! -d "$made" ]; then
     mkdir -p "$made"
+    if ! options=$(named_options "$options"); then
+      echo "skipped $tag: no file here takes that name"
+      return
+    fi
+    named=$(named_file "$options")
     # shellcheck disable=SC2086
-    if ! tool --syntax "$syntax" $options -- $numbers >"$made/table.c" 2>"$work/err" ||
-      ! tool --syntax "$syntax" --header $options -- $numbers >"$made/table.h" 2>>"$work/err"; then
+    if ! tool --syntax "$syntax" $options -- $numbers >"$made/table.c" 2>"$work/err"; then
       fail "$tag: sinetab failed: $(cat "$work/err")"
       return
     fi
+    [ -z "$named" ] || cp "$named" "$made/table.c"
+    # shellcheck disable=SC2086
+    if ! tool --syntax "$syntax" --header $options -- $numbers >"$made/table.h" 2>"$work/err"; then
+      fail "$tag: sinetab failed: $(cat "$work/err")"
+      return
+    fi
+    [ -z "$named" ] || cp "$named" "$made/table.h"
     # The same entries from the default syntax.
     span=$(printf '%s\n' "$options" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
     span="$span $(printf '%s\n' "$options" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
@@ -361,8 +372,8 @@ cases='|
 --per-line 64|-56 200
 --start 64 --entries 65 --label cosine|127 256 128
 --entries 300 --words|20000 256 -12345
---comment|56 8 0*/x\
---comment --words|1000 16 0"'"'"';??/#define{x}$(y)\
+--comment --output @0*/x\|56 8 0
+--comment --words --output @0"'"'"';??/#define{x}$(y)\|1000 16 0
 --hex|127 8 0
 --hex|127 8 128
 --hex|105 8 95

@@ -105,13 +105,21 @@ TEST(CTables, APairOfFiles) {
   }
 }
 
+// A file's name is the one text of a call's own that can hold "*/"; no
+// Windows name holds a '*'.
 TEST(CTables, TheCommentIsACComment) {
-  const run_result r = run_sinetab({"--syntax", "c", "--comment", "--", "56", "8", "*/"});
-  EXPECT_EQ(r.out.rfind("/* sinetab ", 0), 0U);
-  std::string first = r.out.substr(0, r.out.find('\n'));
-  if (first.ends_with('\r')) first.pop_back(); // Windows' line end
+#ifdef _WIN32
+  GTEST_SKIP() << "no file name here holds a '*'";
+#else
+  const scratch_dir dir;
+  const std::string file = dir / "x*";
+  const run_result r = run_sinetab({"--syntax", "c", "--comment", "--output", file, "56", "8"});
+  const std::string written = read_file(file);
+  EXPECT_EQ(written.rfind("/* sinetab ", 0), 0U);
+  const std::string first = written.substr(0, written.find('\n'));
   EXPECT_EQ(first.find("*/"), first.size() - 2) << first;
   EXPECT_EQ(r.status, 0);
+#endif
 }
 
 TEST(CTables, RefuseWhatNoCompilerWouldTake) {

@@ -30,3 +30,36 @@ expect_reserved() { # NAME
     failures=$((failures + 1))
   fi
 }
+
+# "--output @NAME" in a case's options: NAME, in a folder of the case's own,
+# is the one text of a call of its own that can carry what a comment must
+# not hold (its numbers are read as written). named_options prints the
+# options with that folder in place of '@', and fails where the system
+# tested takes no such name (Windows); named_file, the file so written, or
+# nothing for a case without one.
+named_options() { # options
+  case $1 in
+  *"--output @"*) ;;
+  *)
+    printf '%s\n' "$1"
+    return
+    ;;
+  esac
+  case ${SINETAB_EMULATOR:-} in *wine*) return 1 ;; esac
+  named=${1#*--output @}
+  named=${named%% *}
+  case $named in
+  */*) mkdir -p "$work/named/${named%/*}" ;;
+  *) mkdir -p "$work/named" ;;
+  esac
+  printf '%s\n' "$1" | sed "s|--output @|--output $work/named/|"
+}
+
+named_file() { # options, as named_options printed them
+  case $1 in
+  *"--output $work/named/"*)
+    named=${1#*--output }
+    printf '%s\n' "${named%% *}"
+    ;;
+  esac
+}

@@ -10,6 +10,7 @@
 
 #include "cli_expect.hpp"
 #include "run_program.hpp"
+#include "scratch.hpp"
 #include "table_text.hpp"
 
 namespace {
@@ -52,10 +53,6 @@ TEST(Images, SmallImagesAsTheFormsSpellThem) {
        "memory_initialization_vector=\nFD;\n"},
       {{"--comment", "--syntax", "mem", "5", "1", "-3"},
        "// sinetab " SINETAB_VERSION " --syntax mem 5 1 -3\nFD\n"},
-      // '%' opens a comment of many lines in a MIF, even inside "--".
-      {{"--comment", "--syntax", "mif", "--", "5", "1", "-3%"},
-       "-- sinetab " SINETAB_VERSION " --syntax mif -- 5 1 -3?\nWIDTH=8;\nDEPTH=1;\n\n"
-       "ADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n\t0000 : FD;\nEND;\n"},
   };
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
@@ -64,6 +61,24 @@ TEST(Images, SmallImagesAsTheFormsSpellThem) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
+}
+
+// '%' opens a comment of many lines in a MIF, even inside "--": a file's name
+// is the one text of a call's own that can hold one.
+TEST(Images, AMifCommentHoldsNoPercent) {
+  const scratch_dir dir;
+  const std::string file = dir / "t%.mif";
+  const run_result r =
+      run_sinetab({"--comment", "--syntax", "mif", "--output", file, "--", "5", "1", "-3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string written = read_file(file);
+  const std::string first = written.substr(0, written.find('\n'));
+  EXPECT_EQ(first.rfind("-- sinetab " SINETAB_VERSION " --syntax mif --output ", 0), 0U) << first;
+  EXPECT_NE(first.find("t?.mif"), std::string::npos) << first;
+  EXPECT_EQ(first.find('%'), std::string::npos) << first;
+  EXPECT_EQ(written.substr(first.size() + 1),
+            text_lines("WIDTH=8;\nDEPTH=1;\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\n"
+                       "CONTENT BEGIN\n\t0000 : FD;\nEND;\n"));
 }
 
 // The values of the default table of args, modulo 256, as bytes.

@@ -185,9 +185,15 @@ read_image() { # FILE WIDTH ORIGIN ENTRIES
 check() { # options, then the numbers, separated by "|"
   options=${1%%|*} numbers=${1#*|}
   label="[$options | $numbers]"
+  if ! options=$(named_options "$options"); then
+    echo "skipped $label: no file here takes that name"
+    return
+  fi
   status=0
   # shellcheck disable=SC2086
   tool --syntax "$syntax" $options -- $numbers >"$work/image" 2>"$work/err" || status=$?
+  named=$(named_file "$options")
+  [ -z "$named" ] || cp "$named" "$work/image"
   if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
     printf 'FAIL %s: sinetab ended with status %s: %s\n' "$label" "$status" "$(cat "$work/err")"
     failures=$((failures + 1))
@@ -349,7 +355,7 @@ esac
 case $form in
 mem | mif | coe)
   check "--comment|127 256 128"
-  check "--comment --words|1000 16 0\"';%define%*/x/*{x}\$(y)\`z\`#@!\\"
+  check "--comment --words --output @0\"';%define%*/x/*{x}\$(y)\`z\`#@!\\|1000 16 0"
   ;;
 esac
 # Addresses: each side of the 64 KiB block, of S1, S2 and S3, and the last

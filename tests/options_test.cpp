@@ -14,6 +14,10 @@
 #include "run_program.hpp"
 #include "table_text.hpp"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 std::string default_table() {
@@ -21,8 +25,14 @@ std::string default_table() {
 }
 
 // The line that says an option among the numbers was read as one.
-std::string late_option(const std::string &shown) {
-  return message("'" + shown + "' after the numbers is read as the number 0; options come first");
+// The refusal of a number that is none, or out of its range.
+std::string maxsine_problem(const std::string &shown, const std::string &which = "maxsine") {
+  return which + " takes a whole number from -4294967295 to 4294967295, not '" + shown + "'";
+}
+
+std::string count_problem(const std::string &shown) {
+  return "count takes a whole number from 1 to 1048576 (below 0: the label alone), not '" + shown +
+         "'";
 }
 
 // Every syntax, the suffix of its assembler's source files, and its
@@ -215,54 +225,80 @@ TEST(Options, DoubleDashEndsTheOptions) {
       {{"--", "-56"}, minus_56},
       {{"--", "-56", "64"}, every_fourth(minus_56)},
       {{"--", "1", "8"}, "sine\tfcb\t0,1,1,1,0,-1,-1,-1\n"},
-      {{"--", "56", "256", "--label"}, default_table()}, // asked for as a number: no word
-      {{"--", "56", "256", "-h"}, default_table()},
   });
-  // What follows is only numbers, and the numbers are checked as ever.
-  for (const std::vector<std::string> &args :
-       std::vector<std::vector<std::string>>{{"--", "--words"},
-                                             {"--", "-h"},
-                                             {"--", "--"},
-                                             {"--", "0"},
-                                             {"--", "1", "2", "3", "4"}}) {
-    const run_result r = run_sinetab(args);
-    SCOPED_TRACE(args[1]);
+  // What follows is only numbers, read as written: an option there is no number.
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } refused[] = {
+      {{"--", "--words"}, maxsine_problem("--words")},
+      {{"--", "-h"}, maxsine_problem("-h")},
+      {{"--", "--"}, maxsine_problem("--")},
+      {{"--", "56", "256", "--label"}, maxsine_problem("--label", "offset")},
+      {{"--", "0"}, "maxsine 0 makes no wave: every entry would be the offset"},
+      {{"--", "1", "2", "3", "4"}, "'4' is a fourth number: a table takes maxsine, count and offset"},
+  };
+  for (const auto &c : refused) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, text_lines(usage_text()));
+    EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
     EXPECT_EQ(r.status, 1);
   }
 }
 
-TEST(Options, AnOptionAfterTheNumbersIsReadAsANumberAndSaidSo) {
-  struct late {
-    std::vector<std::string> args;
-    std::string out; // the table, or "" for the usage message, status 1
-    std::string err; // the note
-  };
+// A call with options reads its numbers as written: an optional sign and
+// decimal digits, within the ranges; an option after them, or a fourth, is
+// no number. The call of numbers alone keeps its 16-bit reading.
+TEST(Options, NumbersOfACallWithOptionsAreReadAsWritten) {
   const std::string one_eight = "sine\tfcb\t0,1,1,1,0,-1,-1,-1\n";
-  const late cases[] = {
-      {{"--per-line", "8", "56", "256", "--label"}, default_table(), late_option("--label")},
-      {{"--label", "sine", "1", "8", "-h"}, one_eight, late_option("-h")},
-      {{"--label=sine", "1", "8", "-V"}, one_eight, late_option("-V")},
-      {{"--per-line=8", "1", "8", "--"}, one_eight, late_option("--")},
-      {{"--per-line=8", "56", "256", "--" + std::string(70, 'z')},
-       default_table(),
-       late_option("--" + std::string(62, 'z') + "...")},
-      // Not options: -56, --4 and --Words read as numbers, as everywhere.
-      {{"--per-line=8", "1", "8", "--4"}, one_eight, ""},
-      {{"--per-line=8", "1", "8", "--Words"}, one_eight, ""},
-      // A count of 0: the note, then the usage message.
-      {{"--words", "56", "--words"}, "", late_option("--words")},
-      // One line, for the first.
-      {{"--syntax", "ca65", "56", "--per-line=4", "-V"}, "", late_option("--per-line=4")},
+  expect_tables({
+      {{"--label", "sine", "+1", "8"}, one_eight},
+      {{"--", "1", "+8", "-0"}, one_eight},
+      // As tests/model/sinetab_model.py writes them.
+      {{"--", "65592", "8", "0"}, "sine\tfcb\t0,46381,65592,46381,0,-46380,-65592,-46381\n"},
+      {{"--", "4294967295", "4"}, "sine\tfcb\t0,4294967295,11397,-4294967295\n"},
+      {{"65592", "8"}, "sine\tfcb\t0,40,56,40,0,-40,-56,-40\n"}, // 16 bits, as ever
+      {{"127.5", "4"}, "sine\tfcb\t0,127,0,-127\n"},
+  });
+  const std::string maxsine_range = "from -4294967295 to 4294967295";
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } refused[] = {
+      {{"--syntax", "c", "100000", "8", "4294967296"},
+       "offset takes a whole number " + maxsine_range + ", not '4294967296'"},
+      {{"--syntax", "c", "127.5", "8"}, maxsine_problem("127.5")},
+      {{"--syntax", "c", "12abc", "8"}, maxsine_problem("12abc")},
+      {{"--syntax", "c", "abc"}, maxsine_problem("abc")},
+      {{"--syntax", "c", "-4294967296"}, maxsine_problem("-4294967296")},
+      {{"--syntax", "c", " 56"}, maxsine_problem(" 56")},
+      {{"--syntax", "c", "+-56"}, maxsine_problem("+-56")},
+      {{"--syntax", "c", ""}, maxsine_problem("")},
+      {{"--", "56", "1048577"}, count_problem("1048577")},
+      {{"--", "56", "0x10"}, count_problem("0x10")},
+      {{"--", "56", "0"}, "count 0 makes a table of no entries"},
+      {{"--syntax", "ca65", "127", "256", "--words"},
+       "'--words' after the numbers: options come before them"},
+      {{"--words", "56", "-h"}, "'-h' after the numbers: options come before them"},
+      {{"--per-line=8", "1", "8", "--"}, "'--' after the numbers: options come before them"},
+      {{"--per-line=8", "1", "8", "--" + std::string(70, 'z')},
+       "'--" + std::string(62, 'z') + "...' after the numbers: options come before them"},
+      {{"--per-line=8", "1", "8", "--4"}, maxsine_problem("--4", "offset")},
+      {{"--syntax", "ca65", "1", "2", "3", "4"},
+       "'4' is a fourth number: a table takes maxsine, count and offset"},
   };
-  for (const auto &c : cases) {
+  for (const auto &c : refused) {
     const run_result r = run_sinetab(c.args);
-    SCOPED_TRACE(c.args.back());
-    EXPECT_EQ(r.out, text_lines(c.out));
-    EXPECT_EQ(r.err, text_lines(c.err + (c.out.empty() ? usage_text() : "")));
-    EXPECT_EQ(r.status, c.out.empty() ? 1 : 0);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
+    EXPECT_EQ(r.status, 1);
   }
+  // The largest count writes its table, the label alone below 0.
+  const run_result largest = run_sinetab({"--entries", "1", "--", "1", "1048576"});
+  EXPECT_EQ(largest.out, text_lines("sine\tfcb\t0\n"));
+  EXPECT_EQ(run_sinetab({"--", "1", "-1048576"}).out, "sine");
 }
 
 // Each syntax's label rule, as the manual states it: a letter or '_' first
@@ -465,13 +501,14 @@ TEST(Spans, StayWithinTwoTurns) {
     std::string problem;
   };
   const refused cases[] = {
-      {{"--start", "-1"}, "--start takes a whole number from 0 to 65533, not '-1'"},
-      {{"--start", "1x"}, "--start takes a whole number from 0 to 65533, not '1x'"},
-      {{"--start="}, "--start takes a whole number from 0 to 65533, not ''"},
-      {{"--start", "65534"}, "--start takes a whole number from 0 to 65533, not '65534'"},
-      {{"--entries", "0"}, "--entries takes a whole number from 1 to 65534, not '0'"},
-      {{"--entries", "65535"}, "--entries takes a whole number from 1 to 65534, not '65535'"},
-      {{"--entries", "+5"}, "--entries takes a whole number from 1 to 65534, not '+5'"},
+      {{"--start", "-1"}, "--start takes a whole number from 0 to 2097151, not '-1'"},
+      {{"--start", "1x"}, "--start takes a whole number from 0 to 2097151, not '1x'"},
+      {{"--start="}, "--start takes a whole number from 0 to 2097151, not ''"},
+      {{"--start", "2097152"}, "--start takes a whole number from 0 to 2097151, not '2097152'"},
+      {{"--entries", "0"}, "--entries takes a whole number from 1 to 2097152, not '0'"},
+      {{"--entries", "2097153"},
+       "--entries takes a whole number from 1 to 2097152, not '2097153'"},
+      {{"--entries", "+5"}, "--entries takes a whole number from 1 to 2097152, not '+5'"},
       {{"--start", "257"},
        "--start: entries 257 to 512 pass the last of two turns of 256, entry 511"},
       {{"--start", "1", "--entries", "512"},
@@ -493,7 +530,8 @@ TEST(Spans, StayWithinTwoTurns) {
            {"--start", "256"},
            {"--start", "511", "--entries", "1"},
            {"--entries", "512"},
-           {"--start", "65532", "--entries", "2", "1", "32767"}}) {
+           {"--start", "65532", "--entries", "2", "1", "32767"},
+           {"--start", "2097150", "--entries", "2", "1", "1048576"}}) {
     const run_result r = run_sinetab(args);
     EXPECT_EQ(r.status, 0) << args[1] << " " << r.err;
     EXPECT_EQ(r.err, "");
@@ -512,20 +550,26 @@ TEST(Comment, SaysHowTheTableWasMade) {
        "/* " + v + " --syntax gas -- -56 -3 */\nsine:\n"},
       {{"--comment", "--syntax=dasm", "5", "1", "-3"},
        "; " + v + " --syntax=dasm 5 1 -3\nsine\n\tdc.b\t-3\n"},
-      // Arguments a shell or an assembler would read otherwise: quoted, and
-      // with '?' for control characters, backslashes, quotes, and the '*'
-      // that would end a C comment.
-      {{"--comment", "--", "1", "1", "0 a\tb\\c'd*/e"},
-       "* " + v + " -- 1 1 '0 a?b?c?d?/e'\nsine\tfcb\t0\n"},
-      {{"--comment", "--", "1", "1", ""}, "* " + v + " -- 1 1 ''\nsine\tfcb\t0\n"},
-      {{"--comment", "--", "1", "1", "0/*\x80"},
-       "* " + v +
-           " -- 1 1 '0/?"
-           "?'\nsine\tfcb\t0\n"},
       // A value is never taken for the option, an option after "--" is a number.
       {{"--comment", "--label", "comment", "--comment", "1", "1"},
        "* " + v + " --label comment 1 1\ncomment\tfcb\t0\n"},
   });
+  // A file's name is the one text of a call's own that a shell or an
+  // assembler would read otherwise: quoted, and with '?' for control
+  // characters, backslashes, quotes, and the '*' that would end a C comment.
+  // No Windows name holds most of them.
+#ifndef _WIN32
+  const scratch_dir dir;
+  for (const auto &[name, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"0 a\tb\\c'd*/e", "0 a?b?c?d?/e"}, {"0/*\x80", "0/??"}}) {
+    const std::string file = dir / name;
+    ::mkdir(file.substr(0, file.rfind('/')).c_str(), 0700);
+    const run_result written = run_sinetab({"--comment", "--output", file, "--", "1", "1"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(read_file(file), "* " + v + " --output '" + dir.path + "/" + shown +
+                                   "' -- 1 1\nsine\tfcb\t0\n");
+  }
+#endif
   // A call too long for one line is cut short, within 240 bytes.
   std::vector<std::string> args{"--comment"};
   for (int k = 0; k < 100; ++k)
@@ -594,12 +638,17 @@ TEST(Syntaxes, LayLinesTheAssemblerReads) {
   });
 }
 
+// A zero maxsine or count, or a fourth number, is a bad call that says why.
 TEST(Options, NumbersAfterOptionsAreCheckedAsEver) {
-  for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-           {"--words", "0"}, {"--words", "56", "0"}, {"--words", "1", "2", "3", "4"}}) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--words", "0"}, "maxsine 0 makes no wave: every entry would be the offset"},
+      {{"--words", "56", "0"}, "count 0 makes a table of no entries"},
+      {{"--words", "1", "2", "3", "4"},
+       "'4' is a fourth number: a table takes maxsine, count and offset"}};
+  for (const auto &[args, problem] : cases) {
     const run_result r = run_sinetab(args);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, text_lines(usage_text()));
+    EXPECT_EQ(r.err, text_lines(bad_option(problem)));
     EXPECT_EQ(r.status, 1);
   }
 }

@@ -163,14 +163,11 @@ for syntax in syntaxes:
         check(["--syntax", syntax, "--start", "10", "--entries", "90", "--label", "wave", "64",
                "64"], syntax, False)
 
-# Markup and control characters in the call stay text: the caption shows the
-# argument in single quotes, a quote and a control character as '?'. (A byte
-# outside ASCII is shown as '?' too, but how many bytes a character is
-# depends on the system's arguments: Windows passes its own code page.)
+# Markup cannot reach the caption: a call with options reads its numbers as
+# written, and --output, the one free text, is left out of it.
 status, picture, _ = run(["--plot", "5", "8<&\"'\x7f"])
-texts = [t.text for t in ET.fromstring(picture).iter(SVG + "text")] if status == 0 else []
-if "sinetab 5 '8<&\"??'" not in texts:
-    fail(["--plot", "5", "8<&..."], f"caption not kept as text: {texts[:2]}")
+if status != 1 or picture:
+    fail(["--plot", "5", "8<&..."], f"markup taken for a number: status {status}")
 
 # The picture goes where --output says, and says the same.
 # Wherever --plot and --output stand among the options, after an option's
