@@ -84,8 +84,11 @@ bool is_wide(const table_params &params) {
   return std::llabs(params.maxsine) > 32768 || std::llabs(params.offset) > 32768;
 }
 
+// How many entries an estimate runs from its seed; on the true turn a wide
+// table seeds every entry (entries.cpp's true turn, below).
 int seed_every(const table_params &params) {
-  return is_wide(params) ? SEED_EVERY_WIDE : SEED_EVERY;
+  if (!is_wide(params)) return SEED_EVERY;
+  return params.turn == turn_kind::two_pi ? 1 : SEED_EVERY_WIDE;
 }
 
 // The estimate's state: the value's parameters as doubles, the sine and
@@ -131,18 +134,6 @@ void for_each_estimate(const table_params &params, int first, int n, Each each) 
 
 } // namespace
 
-double estimate_bound(const table_params &params) {
-  if (!is_wide(params)) return ESTIMATE_BOUND;
-  const double sine_error = 1.25e-14 + (seed_every(params) - 1) * 6.7e-16;
-  const auto maxsine = static_cast<double>(std::llabs(params.maxsine));
-  const auto offset = static_cast<double>(std::llabs(params.offset));
-  return maxsine * sine_error + 4 * U * (maxsine + offset);
-}
-
-void estimated_entries(const table_params &params, int first, int n, double *out) {
-  for_each_estimate(params, first, n, [&](int k, double estimate) { out[k] = estimate; });
-}
-
 namespace {
 
 // Past a million the 16th significant digit is coarser than 1e-10: the
@@ -171,63 +162,128 @@ std::uint64_t fixed_limit(double margin, const fixed_scale &scale) {
   return static_cast<std::uint64_t>(std::ceil(margin * scale.one));
 }
 
-void printed_on_constant_turn(const table_params &params, int first, int n, printed_value *out,
-                              estimate_margins margins) {
+// How an estimate is decided: within a margin of a boundary it takes the
+// exact steps, else it rounds as the exact value does. The constant turn has
+// two kinds of boundary, zero (whose side decides between "0" and "-0") and
+// the halves; the true turn prints no "-0" and has halves alone.
+struct decision {
+  fixed_scale scale;
+  std::uint64_t zero_limit, half_limit, half, fraction_mask;
+  bool zero_has_sign;
+};
+
+decision decision_for(const table_params &params, estimate_margins margins) {
   const fixed_scale scale = scale_for(params);
-  const std::uint64_t zero_limit = fixed_limit(margins.zero, scale);
-  const std::uint64_t half_limit = fixed_limit(margins.half, scale);
-  const std::uint64_t half = std::uint64_t{1} << (scale.fraction - 1);
-  const std::uint64_t fraction_mask = (std::uint64_t{1} << scale.fraction) - 1;
-  for_each_estimate(params, first, n, [&](int k, double estimate) {
-    const auto fixed = static_cast<std::uint64_t>(std::fabs(estimate) * scale.one);
-    const std::uint64_t fraction = fixed & fraction_mask;
+  const bool constant = params.turn == turn_kind::constant;
+  return {scale,
+          constant ? fixed_limit(margins.zero, scale) : 0,
+          fixed_limit(margins.half, scale),
+          std::uint64_t{1} << (scale.fraction - 1),
+          (std::uint64_t{1} << scale.fraction) - 1,
+          constant};
+}
+
+template <typename Estimates>
+void decide_each(const table_params &params, int first, int n, printed_value *out,
+                 const decision &d, Estimates for_each) {
+  for_each(params, first, n, [&](int k, double estimate) {
+    const auto fixed = static_cast<std::uint64_t>(std::fabs(estimate) * d.scale.one);
+    const std::uint64_t fraction = fixed & d.fraction_mask;
     // Unsigned wrap-around makes each test one comparison: the magnitude
     // below the zero margin, the fraction within the half margin of a half.
-    const bool near_zero = fixed < zero_limit;
-    const bool near_half = fraction - (half - half_limit) < 2 * half_limit;
+    const bool near_zero = fixed < d.zero_limit;
+    const bool near_half = fraction - (d.half - d.half_limit) < 2 * d.half_limit;
     if (near_zero || near_half) {
       out[k] = exact_entry(params, first + k);
     } else {
       // Far from every boundary the estimate rounds as the exact value does.
-      out[k] = {estimate < 0, (fixed + half) >> scale.fraction};
+      const std::uint64_t whole = (fixed + d.half) >> d.scale.fraction;
+      out[k] = {estimate < 0 && (d.zero_has_sign || whole != 0), whole};
     }
   });
 }
 
-// On the true turn every entry is reduced by the wave's symmetry first, and
-// its sine estimated by the series in doubles (exact_sine.cpp). The value
-// maxsine * s + offset then lies within bound of the true one: the sine's
-// error times |maxsine|, and one rounding each of the product and the sum,
-// u * (2 |maxsine| + |offset|). Away from every half by more than twice
-// that, the estimate rounds as the true value does; nearer, more bits decide.
+// On the true turn each estimate starts from the sine and cosine of the
+// exact point, reduced by the wave's symmetry and summed by the series in
+// doubles (exact_sine.cpp), within SINE_ESTIMATE_ERROR each, and turns on by
+// the correctly rounded sine and cosine of one step, as the constant turn's
+// does. From the seed's 1.2e-14 as a vector, each step adds at most 1.5u
+// for the step's own rounding (in angle and length alike) and 4u for its
+// arithmetic: within 256 steps of the seed, below 1.7e-13, and
+// TRUE_TURN_ERROR allows 2e-13. Wide amplitudes take every entry from its
+// own seed, within SINE_ESTIMATE_ERROR. The value maxsine * s + offset adds
+// one rounding each of the product and the sum, u * (2 |maxsine| + |offset|).
+constexpr double TRUE_TURN_ERROR = 2e-13;
+
+struct turn_estimator {
+  double maxsine, offset;
+  double step_sin, step_cos;
+  double inverse_d;
+  std::uint32_t step, d;
+};
+
+// The step's sine and cosine, worked out once for the count of a table's
+// blocks: each block of a writer asks again.
+struct step_rotation {
+  std::uint32_t d;
+  double sine, cosine;
+};
+
+const step_rotation &rotation_for(std::uint32_t d) {
+  static step_rotation last{0, 0.0, 1.0};
+  if (last.d != d)
+    last = {d, sine_on_turn(reduce_turn(1, d)), sine_on_turn(reduce_turn(1, d, true))};
+  return last;
+}
+
+turn_estimator true_turn(const table_params &params) {
+  const phase at = phase_of(params, 0);
+  const auto d = static_cast<std::uint32_t>(at.d);
+  const std::uint32_t step = params.half_step ? 2 : 1;
+  // Half a step on, the turn is over 2 count and a step is 2 of those.
+  const step_rotation &r = rotation_for(static_cast<std::uint32_t>(params.count));
+  const bool rotates = seed_every(params) > 1;
+  return {static_cast<double>(params.maxsine),
+          static_cast<double>(params.offset),
+          rotates ? r.sine : 0.0,
+          rotates ? r.cosine : 1.0,
+          1.0 / static_cast<double>(d),
+          step,
+          d};
+}
+
+template <typename Each>
+void for_each_true_estimate(const table_params &params, int first, int n, Each each) {
+  const turn_estimator t = true_turn(params);
+  const int every = seed_every(params);
+  for (int seeded = 0; seeded < n; seeded += every) {
+    const auto p = static_cast<std::uint32_t>(phase_of(params, first + seeded).p);
+    double s = estimated_on_turn(reduce_turn(p, t.d), t.inverse_d);
+    double c = every > 1 ? estimated_on_turn(reduce_turn(p, t.d, true), t.inverse_d) : 0.0;
+    const int end = std::min(n, seeded + every);
+    for (int k = seeded; k < end; ++k) {
+      each(k, t.maxsine * s + t.offset);
+      const double next = s * t.step_cos + c * t.step_sin;
+      c = c * t.step_cos - s * t.step_sin;
+      s = next;
+    }
+  }
+}
+
 double bound_on_turn(const table_params &params) {
   const auto maxsine = static_cast<double>(std::llabs(params.maxsine));
   const auto offset = static_cast<double>(std::llabs(params.offset));
-  return maxsine * SINE_ESTIMATE_ERROR + 2 * U * (2 * maxsine + offset);
-}
-
-void printed_on_true_turn(const table_params &params, int first, int n, printed_value *out) {
-  const double margin = 2 * bound_on_turn(params);
-  const auto maxsine = static_cast<double>(params.maxsine);
-  const auto offset = static_cast<double>(params.offset);
-  const double inverse_d = 1.0 / static_cast<double>(phase_of(params, 0).d);
-  for (int k = 0; k < n; ++k) {
-    const quarter_point q = point_of(params, first + k);
-    // Halves lie at whole numbers of value + 1/2, which is exact at these
-    // magnitudes, and so is its fraction.
-    const double shifted = maxsine * estimated_on_turn(q, inverse_d) + offset + 0.5;
-    const double whole = std::floor(shifted);
-    const double fraction = shifted - whole;
-    if (fraction > margin && fraction < 1 - margin)
-      out[k] = printed_of(static_cast<std::int64_t>(whole));
-    else
-      out[k] = printed_of(rounded_on_turn(q, params.maxsine, params.offset));
-  }
+  const double sine_error = seed_every(params) > 1 ? TRUE_TURN_ERROR : SINE_ESTIMATE_ERROR;
+  return maxsine * sine_error + U * (2 * maxsine + offset);
 }
 
 } // namespace
 
 estimate_margins margins_for(const table_params &params) {
+  if (params.turn == turn_kind::two_pi) {
+    const double margin = 2 * bound_on_turn(params);
+    return {margin, margin};
+  }
   if (!is_wide(params)) return ESTIMATE_MARGINS;
   const double bound = 5 * estimate_bound(params);
   const double largest =
@@ -237,12 +293,34 @@ estimate_margins margins_for(const table_params &params) {
 
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins) {
+  const decision d = decision_for(params, margins);
   if (params.turn == turn_kind::two_pi)
-    printed_on_true_turn(params, first, n, out);
+    decide_each(params, first, n, out, d, [](const table_params &p, int f, int m, auto each) {
+      for_each_true_estimate(p, f, m, each);
+    });
   else
-    printed_on_constant_turn(params, first, n, out, margins);
+    decide_each(params, first, n, out, d, [](const table_params &p, int f, int m, auto each) {
+      for_each_estimate(p, f, m, each);
+    });
 }
 
 void printed_entries(const table_params &params, int first, int n, printed_value *out) {
   printed_entries(params, first, n, out, margins_for(params));
+}
+
+double estimate_bound(const table_params &params) {
+  if (params.turn == turn_kind::two_pi) return bound_on_turn(params);
+  if (!is_wide(params)) return ESTIMATE_BOUND;
+  const double sine_error = 1.25e-14 + (seed_every(params) - 1) * 6.7e-16;
+  const auto maxsine = static_cast<double>(std::llabs(params.maxsine));
+  const auto offset = static_cast<double>(std::llabs(params.offset));
+  return maxsine * sine_error + 4 * U * (maxsine + offset);
+}
+
+void estimated_entries(const table_params &params, int first, int n, double *out) {
+  const auto put = [&](int k, double estimate) { out[k] = estimate; };
+  if (params.turn == turn_kind::two_pi)
+    for_each_true_estimate(params, first, n, put);
+  else
+    for_each_estimate(params, first, n, put);
 }

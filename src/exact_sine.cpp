@@ -233,25 +233,25 @@ fixed sine_of(const fixed &x, const precision &p) {
 }
 
 // The double nearest the non-negative x (not zero), to nearest even: the top
-// 64 bits, and whether any below them is set.
+// 64 bits, from the three limbs that hold them, and whether any below them
+// is set.
 double nearest_double(const fixed &x, const precision &p) {
   int top = p.limbs - 1;
   while (x.limb[top] == 0)
     --top;
-  const int top_bit = 32 * top + 31 - std::countl_zero(x.limb[top]);
-  u64 bits = 0;
-  bool sticky = false;
-  for (int bit = top_bit; bit > top_bit - 64; --bit)
-    bits = (bits << 1) | (bit >= 0 ? (x.limb[bit / 32] >> (bit % 32)) & 1 : 0);
-  for (int k = 0; k < p.limbs && 32 * k <= top_bit - 64; ++k) {
-    const int below = top_bit - 64 - 32 * k; // the highest bit of limb k still below
-    const u32 mask = below >= 31 ? ~u32{0} : (u32{2} << below) - 1;
-    sticky = sticky || (x.limb[k] & mask) != 0;
-  }
+  const auto limb = [&](int k) { return k >= 0 ? u64{x.limb[k]} : u64{0}; };
+  const int zeros = std::countl_zero(x.limb[top]);
+  const u64 window = (limb(top) << 32) | limb(top - 1); // the leading 1 at bit 63 - zeros
+  const u64 next = limb(top - 2);
+  const u64 bits = zeros == 0 ? window : (window << zeros) | (next >> (32 - zeros));
+  bool sticky = (next & ((u64{1} << (32 - zeros)) - 1)) != 0; // what next keeps below
+  for (int k = top - 3; k >= 0 && !sticky; --k)
+    sticky = x.limb[k] != 0;
   u64 kept = bits >> 11;
   const u64 rest = bits & 0x7ff;
   if (rest > 0x400 || (rest == 0x400 && (sticky || (kept & 1) != 0))) ++kept;
-  // kept * 2^(top_bit - 52 - 32 fraction), exact: kept has at most 54 bits.
+  // kept * 2^(top bit - 52 - 32 fraction), exact: kept has at most 54 bits.
+  const int top_bit = 32 * top + 31 - zeros;
   return std::ldexp(static_cast<double>(kept), top_bit - 52 - 32 * p.fraction);
 }
 
@@ -322,9 +322,11 @@ double correct_sine(double x) {
   return out;
 }
 
-quarter_point reduce_turn(std::uint32_t p, std::uint32_t d) {
+quarter_point reduce_turn(std::uint32_t p, std::uint32_t d, bool cosine_of) {
   const u32 r = p >= d ? p - d : p;
-  const u32 quarters = 4 * r; // in units of a quarter turn over d
+  // In units of a quarter turn over d; the cosine is the sine a quarter on.
+  u32 quarters = 4 * r + (cosine_of ? d : 0);
+  if (quarters >= 4 * d) quarters -= 4 * d;
   const u32 quadrant = quarters / d;
   u32 a = quarters - quadrant * d;
   bool cosine = quadrant % 2 != 0;
@@ -334,6 +336,21 @@ quarter_point reduce_turn(std::uint32_t p, std::uint32_t d) {
     cosine = !cosine;
   }
   return {cosine, quadrant >= 2, a, d};
+}
+
+double sine_on_turn(const quarter_point &q) {
+  if (q.a == 0) return q.cosine ? (q.negative ? -1.0 : 1.0) : 0.0;
+  double out = 0;
+  for (int level = 0; level < LEVELS; ++level) {
+    const precision p = precision_at(level);
+    fixed angle = pi(p); // pi/2 * a / d
+    multiply_small(angle, q.a, p);
+    divide_small(angle, 2 * q.d, p);
+    fixed s = series(angle, q.cosine, p);
+    if (q.negative) negate(s, p);
+    if (decided_double(s, p, out)) break;
+  }
+  return out;
 }
 
 std::int64_t rounded_on_turn(const quarter_point &q, std::int64_t maxsine, std::int64_t offset) {

@@ -21,8 +21,12 @@ struct quarter_point {
 };
 
 // Point p / d of a turn (0 <= p < 2 d, d <= 2^21), reduced by the wave's
-// symmetry with integers only, so that equal sines come out identical.
-quarter_point reduce_turn(std::uint32_t p, std::uint32_t d);
+// symmetry with integers only, so that equal sines come out identical; with
+// cosine_of, the point whose sine is the cosine there.
+quarter_point reduce_turn(std::uint32_t p, std::uint32_t d, bool cosine_of = false);
+
+// The double nearest the sine at the point.
+double sine_on_turn(const quarter_point &q);
 
 // maxsine * sin + offset at the point, rounded to the nearest whole number,
 // halves away from zero: exact where the sine is rational (0, 1/2 or 1),

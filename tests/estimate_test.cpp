@@ -46,6 +46,31 @@ TEST(Estimate, StaysFarInsideItsBound) {
   EXPECT_LT(largest, ESTIMATE_BOUND / 5);
 }
 
+// Wide numbers seed the estimate more often and take a bound of their own:
+// both turns, half a step on too, at the ends of the ranges.
+TEST(Estimate, WideTablesStayFarInsideTheirBound) {
+  const std::vector<table_params> tables = {
+      {VALUE_MAX, 65536, 0},
+      {-VALUE_MAX, 1048576, VALUE_MAX, turn_kind::constant, true},
+      {2147483647, 30031, -2147483647},
+      {65537, 777, 1},
+      {40000, 4096, -VALUE_MAX}};
+  for (const auto &params : tables) {
+    double largest = 0;
+    double estimate[ENTRY_BLOCK];
+    const int last = std::min(2 * params.count, 30000);
+    for (int first = params.count % 97; first < last; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, last - first);
+      estimated_entries(params, first, n, estimate);
+      for (int k = 0; k < n; ++k)
+        largest = std::max(largest, std::fabs(estimate[k] - table_entry(params, first + k)));
+    }
+    // At these magnitudes the roundings of the value itself, a unit or two of
+    // its last place, come near the bound; the margins lie five times above it.
+    EXPECT_LT(largest, estimate_bound(params)) << params.maxsine << " " << params.count;
+  }
+}
+
 struct corpus_table {
   table_params params;
   table_span span;
@@ -55,9 +80,7 @@ struct corpus_table {
 std::vector<corpus_table> read_corpus() {
   std::vector<corpus_table> tables;
   for (const corpus_case &c : read_corpus_cases()) {
-    const table_params params{static_cast<std::int16_t>(std::stoi(c.maxsine)),
-                              static_cast<std::int16_t>(std::stoi(c.count)),
-                              static_cast<std::int16_t>(std::stoi(c.offset))};
+    const table_params params{std::stoll(c.maxsine), std::stoi(c.count), std::stoll(c.offset)};
     if (params.count <= 0) continue;
     const table_span span{c.start, c.entries >= 0 ? c.entries : params.count};
     tables.push_back({params, span, values_of(read_file(corpus_file(c)))});

@@ -236,7 +236,8 @@ TEST(Options, DoubleDashEndsTheOptions) {
       {{"--", "--"}, maxsine_problem("--")},
       {{"--", "56", "256", "--label"}, maxsine_problem("--label", "offset")},
       {{"--", "0"}, "maxsine 0 makes no wave: every entry would be the offset"},
-      {{"--", "1", "2", "3", "4"}, "'4' is a fourth number: a table takes maxsine, count and offset"},
+      {{"--", "1", "2", "3", "4"},
+       "'4' is a fourth number: a table takes maxsine, count and offset"},
   };
   for (const auto &c : refused) {
     const run_result r = run_sinetab(c.args);
@@ -506,8 +507,7 @@ TEST(Spans, StayWithinTwoTurns) {
       {{"--start="}, "--start takes a whole number from 0 to 2097151, not ''"},
       {{"--start", "2097152"}, "--start takes a whole number from 0 to 2097151, not '2097152'"},
       {{"--entries", "0"}, "--entries takes a whole number from 1 to 2097152, not '0'"},
-      {{"--entries", "2097153"},
-       "--entries takes a whole number from 1 to 2097152, not '2097153'"},
+      {{"--entries", "2097153"}, "--entries takes a whole number from 1 to 2097152, not '2097153'"},
       {{"--entries", "+5"}, "--entries takes a whole number from 1 to 2097152, not '+5'"},
       {{"--start", "257"},
        "--start: entries 257 to 512 pass the last of two turns of 256, entry 511"},
@@ -566,8 +566,8 @@ TEST(Comment, SaysHowTheTableWasMade) {
     ::mkdir(file.substr(0, file.rfind('/')).c_str(), 0700);
     const run_result written = run_sinetab({"--comment", "--output", file, "--", "1", "1"});
     EXPECT_EQ(written.status, 0) << written.err;
-    EXPECT_EQ(read_file(file), "* " + v + " --output '" + dir.path + "/" + shown +
-                                   "' -- 1 1\nsine\tfcb\t0\n");
+    EXPECT_EQ(read_file(file),
+              "* " + v + " --output '" + dir.path + "/" + shown + "' -- 1 1\nsine\tfcb\t0\n");
   }
 #endif
   // A call too long for one line is cut short, within 240 bytes.
