@@ -55,6 +55,8 @@ struct corpus_table {
 std::vector<corpus_table> read_corpus() {
   std::vector<corpus_table> tables;
   for (const corpus_case &c : read_corpus_cases()) {
+    // The estimate serves the 16-bit old turn alone.
+    if (c.two_pi || c.half_step || !fits_16_bits(c)) continue;
     const table_params params{static_cast<std::int16_t>(std::stoi(c.maxsine)),
                               static_cast<std::int16_t>(std::stoi(c.count)),
                               static_cast<std::int16_t>(std::stoi(c.offset))};
