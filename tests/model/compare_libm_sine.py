@@ -45,8 +45,9 @@ def main():
             mine = model.render(model.value(m, ours, o))
             theirs = model.render(model.value(m, libm, o))
             texts += mine != theirs
+            moved = "" if mine == theirs else f", with math.sin {theirs}"
             print(f"{name}: entry {i}: angle {a.hex()} sine {ours.hex()}, math.sin "
-                  f"{libm.hex()}; text {mine}" + ("" if mine == theirs else f", with math.sin {theirs}"))
+                  f"{libm.hex()}; text {mine}{moved}")
     print(f"{entries} entries, {differ} sines differ, {texts} texts differ")
 
 
