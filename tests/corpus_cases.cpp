@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "corpus_cases.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 
 std::vector<corpus_case> read_corpus_cases() {
@@ -12,13 +15,18 @@ std::vector<corpus_case> read_corpus_cases() {
     ++number;
     if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
-    corpus_case c{{}, {}, {}, {}, 0, -1, -1, {}, number};
+    corpus_case c{{}, {}, {}, {}, 0, -1, false, false, -1, {}, number};
     std::string word;
     while (words >> word && word.starts_with("--")) {
+      c.options.push_back(word);
+      if (word == "--two-pi" || word == "--half-step") {
+        (word == "--two-pi" ? c.two_pi : c.half_step) = true;
+        continue;
+      }
       std::string value;
       words >> value;
       (word == "--start" ? c.start : c.entries) = std::stoi(value);
-      c.options.insert(c.options.end(), {word, value});
+      c.options.push_back(value);
     }
     c.maxsine = word;
     std::string entry;
@@ -29,10 +37,19 @@ std::vector<corpus_case> read_corpus_cases() {
   return cases;
 }
 
+bool fits_16_bits(const corpus_case &c) {
+  return std::ranges::all_of(
+      std::initializer_list<const std::string *>{&c.maxsine, &c.count, &c.offset},
+      [](const std::string *number) {
+        const long long n = std::stoll(*number);
+        return n >= -32768 && n <= 32767;
+      });
+}
+
 std::vector<std::string> arguments_of(const corpus_case &c) {
   std::vector<std::string> args = c.options;
   args.insert(args.end(), {"--", c.maxsine, c.count, c.offset});
-  if (c.options.empty()) args.erase(args.begin()); // a call without options, as ever
+  if (c.options.empty() && fits_16_bits(c)) args.erase(args.begin());
   return args;
 }
 
@@ -40,7 +57,13 @@ std::string corpus_file(const corpus_case &c) {
   std::string name = SINETAB_CORPUS_DIR "/";
   for (const std::string *part : {&c.maxsine, &c.count, &c.offset})
     name.append(part == &c.maxsine ? "" : "_").append(*part);
-  for (std::size_t k = 0; k + 1 < c.options.size(); k += 2)
-    name.append("_").append(c.options[k], 2).append(c.options[k + 1]);
+  for (const std::string &word : c.options) {
+    if (!word.starts_with("--")) {
+      name.append(word);
+      continue;
+    }
+    name.append("_");
+    std::ranges::copy_if(word, std::back_inserter(name), [](char ch) { return ch != '-'; });
+  }
   return name.append(".txt");
 }

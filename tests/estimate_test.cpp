@@ -80,6 +80,8 @@ struct corpus_table {
 std::vector<corpus_table> read_corpus() {
   std::vector<corpus_table> tables;
   for (const corpus_case &c : read_corpus_cases()) {
+    // The margins tried here are the 16-bit old turn's.
+    if (c.two_pi || c.half_step || !fits_16_bits(c)) continue;
     const table_params params{std::stoll(c.maxsine), std::stoi(c.count), std::stoll(c.offset)};
     if (params.count <= 0) continue;
     const table_span span{c.start, c.entries >= 0 ? c.entries : params.count};
