@@ -77,12 +77,13 @@ struct corpus_table {
   std::vector<std::string> values; // as the model wrote them
 };
 
-std::vector<corpus_table> read_corpus() {
+// The corpus's tables of the 16-bit old turn, or (wide) all the others.
+std::vector<corpus_table> read_corpus(bool wide = false) {
   std::vector<corpus_table> tables;
   for (const corpus_case &c : read_corpus_cases()) {
-    // The margins tried here are the 16-bit old turn's.
-    if (c.two_pi || c.half_step || !fits_16_bits(c)) continue;
-    const table_params params{std::stoll(c.maxsine), std::stoi(c.count), std::stoll(c.offset)};
+    if ((c.two_pi || c.half_step || !fits_16_bits(c)) != wide) continue;
+    const table_params params{std::stoll(c.maxsine), std::stoi(c.count), std::stoll(c.offset),
+                              c.two_pi ? turn_kind::two_pi : turn_kind::constant, c.half_step};
     if (params.count <= 0) continue;
     const table_span span{c.start, c.entries >= 0 ? c.entries : params.count};
     tables.push_back({params, span, values_of(read_file(corpus_file(c)))});
@@ -90,8 +91,10 @@ std::vector<corpus_table> read_corpus() {
   return tables;
 }
 
-// How many corpus tables come out wrong with these margins.
-int wrong_tables(const std::vector<corpus_table> &corpus, estimate_margins margins) {
+// How many corpus tables come out wrong with these margins, or each table's
+// own (scale 1) or a fraction of them.
+int wrong_tables(const std::vector<corpus_table> &corpus, estimate_margins margins,
+                 double scale = 0) {
   int wrong = 0;
   for (const auto &table : corpus) {
     const table_params &params = table.params;
@@ -100,7 +103,9 @@ int wrong_tables(const std::vector<corpus_table> &corpus, estimate_margins margi
     printed_value block[ENTRY_BLOCK];
     for (int first = table.span.first; same && first < last; first += ENTRY_BLOCK) {
       const int n = std::min(ENTRY_BLOCK, last - first);
-      printed_entries(params, first, n, block, margins);
+      estimate_margins own = margins_for(params);
+      own = {own.zero * scale, own.half * scale};
+      printed_entries(params, first, n, block, scale > 0 ? own : margins);
       for (int k = 0; k < n; ++k) {
         char text[RENDERED_MAX];
         const int index = first - table.span.first + k;
@@ -121,6 +126,16 @@ TEST(EstimateMargins, TheCorpusCatchesEitherBoundaryLeftUnguarded) {
   EXPECT_EQ(wrong_tables(corpus, ESTIMATE_MARGINS), 0);
   EXPECT_GT(wrong_tables(corpus, {0, ESTIMATE_MARGINS.half}), 0) << "zero left unguarded";
   EXPECT_GT(wrong_tables(corpus, {ESTIMATE_MARGINS.zero, 0}), 0) << "halves left unguarded";
+}
+
+// The same for the wide tables, the true turn's and half a step on: their
+// own margins pass, and margins cut to nearly nothing let some entry through
+// wrong.
+TEST(EstimateMargins, TheCorpusCatchesTheWideMarginsCutShort) {
+  const auto corpus = read_corpus(true);
+  ASSERT_GE(corpus.size(), 30U);
+  EXPECT_EQ(wrong_tables(corpus, {}, 1), 0);
+  EXPECT_GT(wrong_tables(corpus, {}, 1e-12), 0);
 }
 
 } // namespace
