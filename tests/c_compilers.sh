@@ -206,12 +206,12 @@ check() { # BUILD, then the options and the numbers separated by "|"
   # The table, its header and the default table's values, made once for
   # every build of the syntax (sinetab may run under a slow emulator).
   made=$work/made/$syntax-$case_number
+  if ! options=$(named_options "$options"); then
+    echo "skipped $tag: no file here takes that name"
+    return
+  fi
   if [ ! -d "$made" ]; then
     mkdir -p "$made"
-    if ! options=$(named_options "$options"); then
-      echo "skipped $tag: no file here takes that name"
-      return
-    fi
     named=$(named_file "$options")
     # shellcheck disable=SC2086
     if ! tool --syntax "$syntax" $options -- $numbers >"$made/table.c" 2>"$work/err"; then
