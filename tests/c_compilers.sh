@@ -417,8 +417,10 @@ if [ "$target" = host ]; then
     fi
   done
   for s in c avr-c; do
-    refused "$s" 200 8 -32768     # -32968..-32568: 400 apart below -32768
-    refused "$s" 32767 8 -32768   # -65535..-1
+    # 16 bits asked for; without a width these widen to int32_t.
+    refused "$s" --words 200 8 -32768   # -32968..-32568: 400 apart below -32768
+    refused "$s" --words 32767 8 -32768 # -65535..-1
+    refused "$s" 4294967295 8 0         # wider apart than 32 bits tell
     refused "$s" --words 127 8 -32768 # -32895..-32641
   done
 fi
