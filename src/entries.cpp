@@ -290,8 +290,7 @@ estimate_margins margins_for(const table_params &params) {
   }
   if (!is_wide(params)) return ESTIMATE_MARGINS;
   const double bound = 5 * estimate_bound(params);
-  const double largest =
-      static_cast<double>(std::llabs(params.maxsine) + std::llabs(params.offset));
+  const auto largest = static_cast<double>(std::llabs(params.maxsine) + std::llabs(params.offset));
   return {bound, bound + (largest >= 1e6 ? DECIMAL_STEP_WIDE : 0)};
 }
 
