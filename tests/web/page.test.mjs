@@ -152,7 +152,9 @@ test('--bits, --two-pi and --half-step make the native table and picture', async
   await setFields(page, { hex: false, syntax: 'c', bits: '32', maxsine: '2147483647', count: '1024', offset: '-1' });
   await expectNative(page, ['--syntax', 'c', '--bits', '32', '--two-pi', '2147483647', '1024', '-1']);
   // The quarter-wave ROM of a DDS, half a step on, as $readmemh, MIF and raw bytes.
-  await setFields(page, { 'half-step': true, entries: '1024', maxsine: '2047', count: '4096', offset: '2048', bits: '12' });
+  await setFields(page, {
+    'half-step': true, entries: '1024', maxsine: '2047', count: '4096', offset: '2048', bits: '12',
+  });
   for (const syntax of ['mem', 'mif', 'coe']) {
     await setFields(page, { syntax });
     await expectNative(page, ['--syntax', syntax, '--bits', '12', '--two-pi', '--half-step', '--entries', '1024',
