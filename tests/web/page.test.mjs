@@ -140,7 +140,9 @@ test('the largest table is the native one', async () => {
 test('--bits, --two-pi and --half-step make the native table and picture', async () => {
   const page = await open();
   // A 24-bit table on the true turn, for an assembler, in decimal and in hex.
-  await setFields(page, { maxsine: '8388607', count: '64', offset: '0', syntax: 'ca65', bits: '24', 'two-pi': true });
+  await setFields(page, {
+    maxsine: '8388607', count: '64', offset: '0', syntax: 'ca65', bits: '24', 'two-pi': true,
+  });
   await expectNative(page, ['--syntax', 'ca65', '--bits', '24', '--two-pi', '8388607', '64', '0']);
   await setFields(page, { hex: true });
   await expectNative(page, ['--syntax', 'ca65', '--bits', '24', '--two-pi', '--hex', '8388607', '64', '0']);
