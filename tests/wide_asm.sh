@@ -35,6 +35,7 @@ esac
 # Edges: -8388609 -8388608 16777215 16777216 (24 bits), -2147483649
 # -2147483648 2147483647 4294967295 4294967296 (32 bits), and the lowest
 # value a table of each width holds, -(2^24-1) and -(2^32-1).
+# shellcheck disable=SC2016 # the '$' is the assemblers' hex
 case $syntax in
 default) cases='
 fqb|4|ok|-4294967295|
@@ -284,7 +285,7 @@ for directive in $directives; do
   : >"$work/expected"
   count=0 line=""
   while IFS='|' read -r d bytes expect value text; do
-    [ "$d" = "$directive" ] && [ "$expect" = ok ] || continue
+    if [ "$d" != "$directive" ] || [ "$expect" != ok ]; then continue; fi
     value_bytes "$value" "$bytes" "$word_order" >>"$work/expected"
     line="${line:+$line,}$(value_text "$value" "$text")"
     count=$((count + 1))
