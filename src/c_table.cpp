@@ -10,11 +10,11 @@
 
 // Every compiler tried has <stdint.h>, even under C89 with -pedantic and
 // C++98. A comment is a C comment: C89 has no "//".
-extern const c_layout PLAIN_C{"#include <stdint.h>\n", "", "", ""};
+extern const c_layout PLAIN_C{"#include <stdint.h>\n", "", "", "", ""};
 // avr-gcc puts a plain const table in RAM (.data); PROGMEM puts it in flash
 // (.progmem.data), where a program reads it through avr-libc's macros.
 extern const c_layout AVR_FLASH_C{"#include <stdint.h>\n#include <avr/pgmspace.h>\n", " PROGMEM",
-                                  "pgm_read_byte", "pgm_read_word"};
+                                  "pgm_read_byte", "pgm_read_word", "pgm_read_dword"};
 
 namespace {
 
@@ -76,7 +76,9 @@ void put_declarator(sink &s, const c_table_format &f) {
 // it gives the definition external linkage, which a namespace-scope const
 // would not have without it. Needs no more than the preamble's room.
 void put_preamble(sink &s, table_span span, const c_table_format &f) {
-  const std::string_view reader = f.words ? f.layout->read_words : f.layout->read_bytes;
+  const std::string_view reader = f.width == 32   ? f.layout->read_dwords
+                                  : f.width == 16 ? f.layout->read_words
+                                                  : f.layout->read_bytes;
   if (!reader.empty()) {
     put(s, "/* In flash: read entry i as (");
     put(s, f.form.directive);
@@ -109,23 +111,42 @@ void put_guard(sink &s, const c_table_format &f) {
   put(s, "_H");
 }
 
-// A value in hex: the notation's prefix, two or four upper-case digits of
-// its two's complement, the suffix.
-char *put_hex(char *out, printed_value v, const hex_notation &h, bool words) {
+// A value in hex: the notation's prefix, the type's upper-case digits of its
+// two's complement, the suffix.
+char *put_hex(char *out, printed_value v, const hex_notation &h, int width) {
   constexpr char DIGITS[] = "0123456789ABCDEF";
-  const std::uint32_t u = (v.negative ? 0U - v.magnitude : v.magnitude) & (words ? 0xFFFFU : 0xFFU);
+  const std::uint64_t u = (v.negative ? 0U - v.magnitude : v.magnitude);
   out = std::copy(h.prefix.begin(), h.prefix.end(), out);
-  for (int shift = words ? 12 : 4; shift >= 0; shift -= 4)
+  for (int shift = width - 4; shift >= 0; shift -= 4)
     *out++ = DIGITS[(u >> shift) & 15U];
   return std::copy(h.suffix.begin(), h.suffix.end(), out);
 }
+
+// A value in decimal as every compiler and standard takes it quietly: the
+// lowest int32_t as an expression, since 2147483648 alone is no int where
+// long is 32 bits, and a uint32_t above the int32_t range with a 'u', which
+// C90 would otherwise take as unsigned with a word of warning.
+char *put_decimal(char *out, printed_value v, bool unsigned_type) {
+  if (v.negative && v.magnitude == 2147483648U) {
+    constexpr std::string_view LOWEST = "(-2147483647 - 1)";
+    return std::copy(LOWEST.begin(), LOWEST.end(), out);
+  }
+  out = render_printed(out, v);
+  if (unsigned_type && v.magnitude > 2147483647U) *out++ = 'u';
+  return out;
+}
+
+// The longest value: "(-2147483647 - 1)".
+constexpr std::size_t C_VALUE_MAX = 17;
 
 } // namespace
 
 c_table_format c_format_of(const syntax &s, std::string_view label, const value_form &form,
                            int per_line) {
-  const bool words = form.low < -128 || form.high > 255;
-  return {label, s.c_family, form, words, per_line};
+  const int width = form.low < -32768 || form.high > 65535 ? 32
+                    : form.low < -128 || form.high > 255   ? 16
+                                                           : 8;
+  return {label, s.c_family, form, width, per_line};
 }
 
 bool emit_c_table(const table_params &params, table_span span, const c_table_format &format,
@@ -140,7 +161,8 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
   // Each value is followed by a comma, the last too: C89 and C++98 take one
   // before the closing brace.
   printed_value block[ENTRY_BLOCK];
-  const std::size_t line_max = 2 + static_cast<std::size_t>(format.per_line) * (RENDERED_MAX + 2);
+  const std::size_t line_max = 2 + static_cast<std::size_t>(format.per_line) * (C_VALUE_MAX + 2);
+  const bool unsigned_type = format.form.low >= 0;
   int column = 0;
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
@@ -151,8 +173,8 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
       *s.end++ = column == 0 ? '\t' : ' ';
       // "-0" is 0 to a compiler too, but a C reader would wonder at it.
       const printed_value v = block[k].magnitude == 0 ? printed_value{false, 0} : block[k];
-      s.end = format.hex != nullptr ? put_hex(s.end, v, *format.hex, format.words)
-                                    : render_printed(s.end, v);
+      s.end = format.hex != nullptr ? put_hex(s.end, v, *format.hex, format.width)
+                                    : put_decimal(s.end, v, unsigned_type);
       *s.end++ = ',';
       if (++column == format.per_line) {
         *s.end++ = '\n';

@@ -24,6 +24,7 @@ struct c_layout {
   // bytes and of words (named in a comment), or empty.
   std::string_view read_bytes;
   std::string_view read_words;
+  std::string_view read_dwords;
 };
 
 extern const c_layout PLAIN_C;
@@ -34,7 +35,7 @@ struct c_table_format {
   std::string_view label; // a C identifier, at most LABEL_MAX characters
   const c_layout *layout;
   value_form form;            // the element type and what it holds
-  bool words;                 // the type is 16 bits wide
+  int width;                  // the type's bits: 8, 16 or 32
   int per_line;               // 1 to PER_LINE_MAX
   std::string_view heading{}; // a first line, its end included (--comment), or none
   // --hex: the notation of every value, two's complement in the type's

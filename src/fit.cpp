@@ -9,17 +9,20 @@
 
 namespace {
 
-using forms_of_a_width = value_form[FORMS_MAX];
+// Below and above every value a table can take: a form that takes them all
+// (the default syntax's) checks nothing, and needs no pass. A form that
+// takes any low value has no low end to aim an offset at.
+constexpr std::int64_t LOWEST = -2 * VALUE_MAX - 1;
+constexpr std::int64_t HIGHEST = 2 * VALUE_MAX;
 
-// The widest range a table of 16-bit numbers reaches: a first form that
-// holds it takes any table (the default syntax's, an image's words), and
-// needs no pass. An image's own check of its values follows (image.cpp).
-constexpr value_range EVERY_VALUE{-65536, 65535};
+bool checks_nothing(const value_form &f) {
+  return f.low <= LOWEST && f.high >= HIGHEST;
+}
 
-// Values further apart than this cannot be told apart in a byte or a word,
-// whatever the directive or operator.
-std::int64_t widest_span(bool words) {
-  return words ? 65535 : 255;
+// Values of N bits are at most this far apart and none above it: so many
+// bits tell no more apart, whatever the directive or operator.
+std::int64_t widest_span(int bits) {
+  return (std::int64_t{1} << bits) - 1;
 }
 
 bool holds(const value_form &f, value_range r) {
@@ -27,8 +30,8 @@ bool holds(const value_form &f, value_range r) {
   return !f.directive.empty() && negatives_held && r.high <= f.high;
 }
 
-const value_form *first_holding(const forms_of_a_width &forms, value_range r, bool words) {
-  if (r.high - r.low > widest_span(words)) return nullptr;
+const value_form *first_holding(const forms_of_a_width &forms, value_range r, int bits) {
+  if (r.high - r.low > widest_span(bits) || r.high > widest_span(bits)) return nullptr;
   const auto *f = std::find_if(std::begin(forms), std::end(forms),
                                [&](const value_form &each) { return holds(each, r); });
   return f != std::end(forms) ? f : nullptr;
@@ -40,19 +43,23 @@ const value_form *first_holding(const forms_of_a_width &forms, value_range r, bo
 // give or take one (halves round away from zero), so each guess is checked
 // with the values themselves.
 bool fitting_offset(const table_params &params, table_span span, const forms_of_a_width &forms,
-                    value_range r, bool words, std::int64_t &offset) {
-  if (r.high - r.low > widest_span(words)) return false;
+                    value_range r, int bits, std::int64_t &offset) {
+  if (r.high - r.low > widest_span(bits)) return false;
   for (const value_form &f : forms) {
     if (f.directive.empty()) continue;
+    // Values of fewer bits than the form's own aim at their own ends.
+    const bool narrower = bits % 8 != 0;
+    const std::int64_t low = narrower ? std::max(f.low, -(std::int64_t{1} << (bits - 1))) : f.low;
+    const std::int64_t high = std::min(f.high, widest_span(bits));
     for (const bool low_end : {true, false}) {
-      if (low_end && f.low <= EVERY_VALUE.low) continue;
-      const std::int64_t shift = low_end ? f.low - r.low : f.high - r.high;
+      if (low_end && f.low <= LOWEST) continue;
+      const std::int64_t shift = low_end ? low - r.low : high - r.high;
       for (const int nudge : {0, 1, -1}) {
         const std::int64_t candidate = params.offset + shift + nudge;
         if (candidate < -VALUE_MAX || candidate > VALUE_MAX) continue;
         table_params moved = params;
         moved.offset = candidate;
-        if (first_holding(forms, range_of(moved, span), words) != nullptr) {
+        if (first_holding(forms, range_of(moved, span), bits) != nullptr) {
           offset = moved.offset;
           return true;
         }
@@ -93,44 +100,72 @@ bool reaches_bound(const table_params &params, table_span span, value_range boun
   return low && high;
 }
 
-// With --hex, what a form writes is each value's residue modulo 256 (or
-// 65536), so negative values need no operator; the first form that takes
+// With --hex, what a form writes is each value's residue modulo 2 to its
+// width, so negative values need no operator; the first form that takes
 // every residue writes them all.
-const value_form *unsigned_form(const forms_of_a_width &forms, bool words) {
+const value_form *unsigned_form(const forms_of_a_width &forms, int container) {
   const auto *f = std::find_if(std::begin(forms), std::end(forms), [&](const value_form &each) {
-    return !each.directive.empty() && each.low <= 0 && each.high >= widest_span(words);
+    return !each.directive.empty() && each.low <= 0 && each.high >= widest_span(container);
   });
   return f != std::end(forms) ? f : nullptr;
 }
 
-// What that form holds in hex: values at most a width apart, as for every
-// form, and none above the width's top, which would come back as a smaller
-// value than the one asked for; below zero, any.
-value_form hex_range(const value_form &f, bool words) {
-  return {f.directive, EVERY_VALUE.low, widest_span(words), {}, {}, f.pads_odd_lines};
+// What that form holds in hex: values of N bits, as for every form, none
+// above 2^N - 1, which would come back as a smaller value than the one
+// asked for; below zero, any.
+value_form hex_range(const value_form &f, int bits) {
+  return {f.directive, LOWEST, widest_span(bits), {}, {}, f.pads_odd_lines};
 }
 
 // The first of forms that holds every value the entries of span print, for
 // at least one entry.
 const value_form *choose(const table_params &params, table_span span, const forms_of_a_width &forms,
-                         bool words) {
+                         int bits) {
   // The values lie within the bound: a first form that holds it is the
   // answer, and so is whatever holds it when the values fill it.
   const value_range bound = bound_of(params);
-  const value_form *f = first_holding(forms, bound, words);
+  const value_form *f = first_holding(forms, bound, bits);
   if (f == &forms[0] || reaches_bound(params, span, bound)) return f;
-  return first_holding(forms, range_of(params, span), words);
+  return first_holding(forms, range_of(params, span), bits);
 }
 
 // The form that writes the entries of span in hex, or nullptr. Even a syntax
 // that checks nothing in decimal cannot write more residues than the digits
 // tell apart.
 const value_form *hex_form(const table_params &params, table_span span,
-                           const forms_of_a_width &forms, bool words) {
-  const value_form *f = unsigned_form(forms, words);
-  if (span.entries == 0) return f;
-  const forms_of_a_width view = {hex_range(*f, words)};
-  return choose(params, span, view, words) != nullptr ? f : nullptr;
+                           const forms_of_a_width &forms, int container, int bits) {
+  const value_form *f = unsigned_form(forms, container);
+  if (f == nullptr || span.entries == 0) return f;
+  const forms_of_a_width view = {hex_range(*f, bits)};
+  return choose(params, span, view, bits) != nullptr ? f : nullptr;
+}
+
+// The form of N bits, in the narrowest container the syntax has.
+const value_form *pick(const table_params &params, table_span span, const syntax &s, int bits,
+                       bool hex) {
+  const int container = container_of(s, bits);
+  if (container == 0) return nullptr;
+  const forms_of_a_width &forms = forms_of(s, container);
+  if (hex) return hex_form(params, span, forms, container, bits);
+  if (checks_nothing(forms[0]) || span.entries == 0) return &forms[0];
+  return choose(params, span, forms, bits);
+}
+
+// The widths a request tries in turn: the one asked for, and where the
+// syntax widens, the wider ones after it.
+template <typename Each> const value_form *for_each_width(const syntax &s, width_request w, Each each) {
+  if (const value_form *f = each(w.bits)) return f;
+  if (!(w.widens && s.bytes_widen)) return nullptr;
+  for (const int wider : {16, 32})
+    if (const value_form *f = each(wider)) return f;
+  return nullptr;
+}
+
+const char *width_noun(int bits, char *buffer, std::size_t size) {
+  if (bits == 8) return "byte";
+  if (bits == 16) return "word";
+  std::snprintf(buffer, size, "%d-bit", bits);
+  return buffer;
 }
 
 } // namespace
@@ -144,57 +179,81 @@ value_range range_of(const table_params &params, table_span span) {
   return r;
 }
 
-const value_form *form_for(const table_params &params, table_span span, const syntax &s, bool words,
-                           bool hex) {
-  const auto pick = [&](const forms_of_a_width &forms, bool wide) -> const value_form * {
-    if (hex) return hex_form(params, span, forms, wide);
-    if (holds(forms[0], EVERY_VALUE) || span.entries == 0) return &forms[0];
-    return choose(params, span, forms, wide);
-  };
-  const value_form *f = pick(words ? s.words : s.bytes, words);
-  if (f == nullptr && !words && s.bytes_widen) return pick(s.words, true);
-  return f;
+const value_form *form_for(const table_params &params, table_span span, const syntax &s,
+                           width_request width, bool hex) {
+  return for_each_width(s, width, [&](int bits) { return pick(params, span, s, bits, hex); });
 }
 
-const value_form *form_holding(const syntax &s, bool words, value_range r) {
-  return first_holding(words ? s.words : s.bytes, r, words);
+const value_form *form_holding(const syntax &s, int bits, value_range r) {
+  const int container = container_of(s, bits);
+  return container == 0 ? nullptr : first_holding(forms_of(s, container), r, bits);
+}
+
+int width_of_form(const syntax &s, const value_form &form) {
+  for (const int container : {8, 16, 24, 32}) {
+    const forms_of_a_width &forms = forms_of(s, container);
+    if (&form >= std::begin(forms) && &form < std::end(forms)) return container;
+  }
+  return 8;
 }
 
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
-                    const syntax &s, bool words, bool hex) {
+                    const syntax &s, width_request width, bool hex) {
   const value_range r = range_of(params, span);
-  // A syntax whose bytes widen has tried its words too: words are what fits.
-  const bool widened = !words && s.bytes_widen;
-  words = words || widened;
-  const char *width = widened ? "" : words ? "word " : "byte ";
+  // A syntax whose bytes widen has tried its wider forms too: the widest is
+  // what fits, if any.
+  const bool widened = width.widens && s.bytes_widen;
+  const int bits = widened ? 32 : width.bits;
+  char noun_text[16];
+  const char *noun = width_noun(bits, noun_text, sizeof noun_text);
   const int length = static_cast<int>(s.name.size());
   // An image has no directives: its bytes or words hold the values, or not.
   if (s.image != nullptr)
-    std::fprintf(err, "%s: the values run from %lld to %lld, which the %ss of %.*s do not hold",
-                 name, static_cast<long long>(r.low), static_cast<long long>(r.high),
-                 words ? "word" : "byte", length, s.name.data());
+    std::fprintf(err, "%s: the values run from %lld to %lld, which the %s%ss of %.*s do not hold",
+                 name, static_cast<long long>(r.low), static_cast<long long>(r.high), noun,
+                 bits == 8 || bits == 16 ? "" : " value", length, s.name.data());
   else
-    std::fprintf(err, "%s: the values run from %lld to %lld, which no %s%.*s of %.*s holds", name,
-                 static_cast<long long>(r.low), static_cast<long long>(r.high), width,
-                 static_cast<int>(s.form_noun.size()), s.form_noun.data(), length, s.name.data());
-  if (r.high - r.low > widest_span(words))
-    std::fprintf(err, " (%s keep values at most %d apart)", words ? "words" : "bytes",
-                 static_cast<int>(widest_span(words)));
+    std::fprintf(err, "%s: the values run from %lld to %lld, which no %s%s%.*s of %.*s holds", name,
+                 static_cast<long long>(r.low), static_cast<long long>(r.high),
+                 widened ? "" : noun, widened ? "" : " ", static_cast<int>(s.form_noun.size()),
+                 s.form_noun.data(), length, s.name.data());
+  char plural[32];
+  if (bits == 8 || bits == 16)
+    std::snprintf(plural, sizeof plural, "%ss", noun);
+  else
+    std::snprintf(plural, sizeof plural, "%d bits", bits);
+  if (r.high - r.low > widest_span(bits))
+    std::fprintf(err, " (%s keep values at most %lld apart)", plural,
+                 static_cast<long long>(widest_span(bits)));
+  else if (r.high > widest_span(bits) && bits % 8 != 0)
+    std::fprintf(err, " (%s hold none above %lld)", plural,
+                 static_cast<long long>(widest_span(bits)));
   // In hex, every form holds what the first one taking every residue does.
-  const forms_of_a_width byte_view = {hex_range(*unsigned_form(s.bytes, false), false)};
-  const forms_of_a_width word_view = {hex_range(*unsigned_form(s.words, true), true)};
-  const forms_of_a_width &bytes = hex ? byte_view : s.bytes;
-  const forms_of_a_width &word_forms = hex ? word_view : s.words;
+  const int container = container_of(s, bits);
+  const forms_of_a_width &own = forms_of(s, container == 0 ? 32 : container);
+  const value_form *unsigned_own = unsigned_form(own, container);
+  const forms_of_a_width view = {unsigned_own != nullptr ? hex_range(*unsigned_own, bits) : value_form{}};
   std::int64_t offset = 0;
-  const bool offset_fits =
-      fitting_offset(params, span, words ? word_forms : bytes, r, words, offset);
-  const bool words_fit = !words && first_holding(word_forms, r, true) != nullptr;
-  if (offset_fits && words_fit)
-    std::fprintf(err, "; an offset of %lld fits, and so does --words",
-                 static_cast<long long>(offset));
+  const bool offset_fits = container != 0 && fitting_offset(params, span, hex ? view : own, r, bits, offset);
+  // The narrowest wider width that holds them, as --words where that is 16.
+  int wider = 0;
+  for (int w = bits + 1; w <= 32 && wider == 0 && !widened; ++w) {
+    const int c = container_of(s, w);
+    if (c == 0) break;
+    const value_form *u = unsigned_form(forms_of(s, c), c);
+    const forms_of_a_width wider_view = {u != nullptr ? hex_range(*u, w) : value_form{}};
+    if (first_holding(hex ? wider_view : forms_of(s, c), r, w) != nullptr) wider = w;
+  }
+  // Without --bits, bytes widen to words as they always have.
+  if (wider != 0 && width.widens && wider <= 16) wider = 16;
+  char width_text[24] = "--words";
+  if (wider != 16) std::snprintf(width_text, sizeof width_text, "--bits %d", wider);
+  if (offset_fits && wider != 0)
+    std::fprintf(err, "; an offset of %lld fits, and so does %s", static_cast<long long>(offset),
+                 width_text);
   else if (offset_fits)
     std::fprintf(err, "; an offset of %lld fits", static_cast<long long>(offset));
-  else if (words_fit)
-    std::fprintf(err, "; --words fits");
+  else if (wider != 0)
+    std::fprintf(err, "; %s fits", width_text);
   std::fputc('\n', err);
 }

@@ -14,31 +14,48 @@ struct value_range {
   std::int64_t high;
 };
 
+// The width asked for: entries of `bits` bits, and whether the syntax may
+// widen them (a C table asked for no width: bytes, else words, else 32 bits).
+struct width_request {
+  int bits;
+  bool widens;
+};
+
+// The width of a call: --bits, or --words for 16; 8 when neither is given,
+// which a syntax whose bytes widen may widen.
+inline width_request width_of(int bits, bool given) {
+  return {bits, !given};
+}
+
 // The lowest and highest whole number the entries of span print, "-0" as 0:
 // one pass over them. The span must hold an entry.
 value_range range_of(const table_params &params, table_span span);
 
-// The form of the syntax, of the width asked for, that writes the entries of
-// span; or nullptr when none holds all their values. Looks at the values only
-// when the first form leaves some out. Where the syntax's bytes widen, a
-// table no byte form holds takes the first word form that holds it. With
-// hex, the form that writes them in hexadecimal: the first that takes every
-// value of the width unsigned, for values at most a width apart and none
-// above its top.
-const value_form *form_for(const table_params &params, table_span span, const syntax &s, bool words,
-                           bool hex = false);
+// The form of the syntax that writes the entries of span at the width asked
+// for; or nullptr when none holds all their values. Values of N bits lie at
+// most 2^N - 1 apart and none above 2^N - 1, in the narrowest directive of
+// at least N bits (container_of). Looks at the values only when the first
+// form leaves some out. Where the syntax's bytes widen, a table no byte form
+// holds takes the first wider form that holds it. With hex, the form that
+// writes them in hexadecimal: the first that takes every value of its width
+// unsigned, for values that fit N bits.
+const value_form *form_for(const table_params &params, table_span span, const syntax &s,
+                           width_request width, bool hex = false);
 
 // The same for the whole turn.
-inline const value_form *form_for(const table_params &params, const syntax &s, bool words,
+inline const value_form *form_for(const table_params &params, const syntax &s, width_request width,
                                   bool hex = false) {
-  return form_for(params, whole_turn(params), s, words, hex);
+  return form_for(params, whole_turn(params), s, width, hex);
 }
 
-// The form of the syntax, of the width asked for, that holds values of range
-// r; or nullptr. For a writer that has the range already.
-const value_form *form_holding(const syntax &s, bool words, value_range r);
+// The form of the syntax of `bits` bits that holds values of range r; or
+// nullptr. For a writer that has the range already.
+const value_form *form_holding(const syntax &s, int bits, value_range r);
+
+// The width in bits of the values a form holds: 8, 16, 24 or 32.
+int width_of_form(const syntax &s, const value_form &form);
 
 // Says on err why no form holds the entries of span: their range, what the
-// syntax's forms hold, and an offset or --words that would fit.
+// syntax's forms hold, and an offset or a width that would fit.
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
-                    const syntax &s, bool words, bool hex = false);
+                    const syntax &s, width_request width, bool hex = false);

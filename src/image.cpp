@@ -5,12 +5,14 @@
 
 #include "entries.hpp"
 
-void fill_image(const table_params &params, table_span span, bool words, bool big_endian,
+void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
                 image_bytes &out) {
   // Its own loop rather than for_each_printed: the bytes are stored through
   // a pointer that a callback would have to reload after every store.
   printed_value block[ENTRY_BLOCK];
   std::uint8_t *at = out.bytes;
+  const std::size_t size = bytes_per_value(bits);
+  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
   value_range r{0, 0};
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
@@ -22,16 +24,10 @@ void fill_image(const table_params &params, table_span span, bool words, bool bi
       r.low = std::min(r.low, v);
       r.high = std::max(r.high, v);
       // Conversion to an unsigned type is modulo its range.
-      const auto word = static_cast<std::uint16_t>(v);
-      const auto low = static_cast<std::uint8_t>(word);
-      const auto high = static_cast<std::uint8_t>(word >> 8);
-      if (!words) {
-        *at++ = low;
-      } else {
-        at[0] = big_endian ? high : low;
-        at[1] = big_endian ? low : high;
-        at += 2;
-      }
+      const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
+      for (std::size_t b = 0; b < size; ++b)
+        at[big_endian ? size - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+      at += size;
     }
   }
   out.size = static_cast<std::size_t>(at - out.bytes);
@@ -42,7 +38,7 @@ namespace {
 
 constexpr std::size_t BUFFER_SIZE = 16384;
 // Room for the longest line of any form: an S3 record of 16 bytes is 47
-// characters with its end.
+// characters with its end, a MIF line of 32 bits 27.
 constexpr std::size_t LINE_ROOM = 64;
 
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
@@ -79,12 +75,6 @@ void put_hex(text_out &t, std::uint8_t byte) {
   t.end[0] = HEX_DIGITS[byte >> 4];
   t.end[1] = HEX_DIGITS[byte & 15];
   t.end += 2;
-}
-
-// Four hex digits, the high byte first.
-void put_hex16(text_out &t, std::uint32_t value) {
-  put_hex(t, static_cast<std::uint8_t>(value >> 8));
-  put_hex(t, static_cast<std::uint8_t>(value));
 }
 
 // The records of a loader's format sum their bytes for the checksum.
@@ -189,20 +179,24 @@ bool write_srec(text_out &t, const image_bytes &image, std::uint32_t origin) {
 }
 
 // Value k of the image, as the memory file's word of its width.
-std::uint32_t value_at(const image_bytes &image, const image_layout &layout, std::size_t k) {
-  if (!layout.words) return image.bytes[k];
-  const std::uint8_t first = image.bytes[2 * k], second = image.bytes[2 * k + 1];
-  return layout.big_endian ? (std::uint32_t{first} << 8) | second
-                           : (std::uint32_t{second} << 8) | first;
+std::uint64_t value_at(const image_bytes &image, const image_layout &layout, std::size_t k) {
+  const std::size_t size = bytes_per_value(layout.bits);
+  const std::uint8_t *at = image.bytes + k * size;
+  std::uint64_t value = 0;
+  for (std::size_t b = 0; b < size; ++b)
+    value |= std::uint64_t{at[layout.big_endian ? size - 1 - b : b]} << (8 * b);
+  return value;
 }
 
-void put_value(text_out &t, const image_layout &layout, std::uint32_t value) {
-  if (layout.words) put_hex(t, static_cast<std::uint8_t>(value >> 8));
-  put_hex(t, static_cast<std::uint8_t>(value));
+// The value in as many hex digits as its bits take, no more: a reader of a
+// memory that narrow warns at a digit too many.
+void put_value(text_out &t, const image_layout &layout, std::uint64_t value) {
+  for (int shift = 4 * ((layout.bits + 3) / 4) - 4; shift >= 0; shift -= 4)
+    *t.end++ = HEX_DIGITS[(value >> shift) & 15];
 }
 
 std::size_t values_of(const image_bytes &image, const image_layout &layout) {
-  return layout.words ? image.size / 2 : image.size;
+  return image.size / bytes_per_value(layout.bits);
 }
 
 // One value a line, as $readmemh reads it: hex digits of the memory's width.
@@ -227,16 +221,23 @@ void put_decimal(text_out &t, std::size_t n) {
 }
 
 // The width and depth, both radixes, then "address : value;" for every
-// address between CONTENT BEGIN and END.
+// address between CONTENT BEGIN and END, in four hex digits or as many as the
+// last address needs.
 bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout) {
   const std::size_t n = values_of(image, layout);
-  put(t, layout.words ? "WIDTH=16;\nDEPTH=" : "WIDTH=8;\nDEPTH=");
+  int address_digits = 4;
+  while ((n - 1) >> (4 * address_digits) != 0)
+    ++address_digits;
+  put(t, "WIDTH=");
+  put_decimal(t, static_cast<std::size_t>(layout.bits));
+  put(t, ";\nDEPTH=");
   put_decimal(t, n);
   put(t, ";\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n");
   for (std::size_t k = 0; k < n; ++k) {
     if (!make_room(t)) return false;
     *t.end++ = '\t';
-    put_hex16(t, static_cast<std::uint32_t>(k));
+    for (int shift = 4 * address_digits - 4; shift >= 0; shift -= 4)
+      *t.end++ = HEX_DIGITS[(k >> shift) & 15];
     put(t, " : ");
     put_value(t, layout, value_at(image, layout, k));
     put(t, ";\n");

@@ -14,11 +14,16 @@
 #include "params.hpp"
 #include "syntax.hpp"
 
-// Two bytes for each of the most entries a span has.
-inline constexpr std::size_t IMAGE_BYTES_MAX = 2 * static_cast<std::size_t>(SPAN_MAX);
+// Four bytes for each of the most entries a span has.
+inline constexpr std::size_t IMAGE_BYTES_MAX = 4 * static_cast<std::size_t>(SPAN_MAX);
 
-// A table's values, modulo 256 (or 65536 in two bytes each, in the order
-// chosen), in order, and the range of the values before the modulo.
+// The bytes a value of `bits` bits takes.
+inline constexpr std::size_t bytes_per_value(int bits) {
+  return static_cast<std::size_t>(bits + 7) / 8;
+}
+
+// A table's values, modulo 2^bits in bytes_per_value(bits) bytes each, in
+// the order chosen, in order, and the range of the values before the modulo.
 struct image_bytes {
   std::uint8_t bytes[IMAGE_BYTES_MAX];
   std::size_t size;
@@ -26,13 +31,14 @@ struct image_bytes {
 };
 
 // The entries of span into out: one pass. span.entries must be 1 to SPAN_MAX.
-// Words go in big-endian order when big_endian is set, else little-endian.
-void fill_image(const table_params &params, table_span span, bool words, bool big_endian,
+// A value of more than 8 bits goes in big-endian order when big_endian is
+// set, else little-endian; the bits of its last byte above its own are 0.
+void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
                 image_bytes &out);
 
 // How an image is written beyond its bytes.
 struct image_layout {
-  bool words;
+  int bits;
   bool big_endian;
   std::uint32_t origin;       // the address of the first byte (ihex and srec)
   std::string_view heading{}; // a comment line, its end included (--comment), or none

@@ -95,19 +95,27 @@ void open_table(const char *name, const command_line &call, output_file &out) {
 
 // The form that holds the call's values, or the reason none does and the end.
 const value_form &form_or_refuse(const char *name, const command_line &call) {
-  const value_form *form = form_for(call.params, call.span, *call.assembler, call.words, call.hex);
+  const width_request width = width_of(call.bits, call.width_given);
+  const value_form *form = form_for(call.params, call.span, *call.assembler, width, call.hex);
   if (form == nullptr) {
-    explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, call.words,
-                   call.hex);
+    explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, width, call.hex);
     std::exit(EXIT_USAGE);
   }
   return *form;
 }
 
+// The width the entries are written at: what was asked for, or what a C
+// table widened to.
+int written_bits(const command_line &call, const value_form &form) {
+  const syntax &s = *call.assembler;
+  return !call.width_given && s.bytes_widen ? width_of_form(s, form) : call.bits;
+}
+
 // The picture of the table the same call writes, with the form it would use.
 [[noreturn]] void draw_plot(const char *name, const command_line &call, int argc,
                             const char *const *argv) {
-  const plot_format picture{call.label, &form_or_refuse(name, call), call.words, argc, argv};
+  const value_form &form = form_or_refuse(name, call);
+  const plot_format picture{call.label, &form, written_bits(call, form), argc, argv};
   output_file out;
   open_table(name, call, out);
   // The same bytes as on every other target: no CR before each line end.
@@ -135,12 +143,13 @@ const value_form &form_or_refuse(const char *name, const command_line &call) {
   const syntax &s = *call.assembler;
   const bool big_endian = call.big_endian || !s.image->byte_order;
   static image_bytes image;
-  fill_image(call.params, call.span, call.words, big_endian, image);
-  if (form_holding(s, call.words, image.range) == nullptr) {
-    explain_misfit(stderr, shown(name), call.params, call.span, s, call.words);
+  fill_image(call.params, call.span, call.bits, big_endian, image);
+  if (form_holding(s, call.bits, image.range) == nullptr) {
+    explain_misfit(stderr, shown(name), call.params, call.span, s,
+                   width_of(call.bits, call.width_given));
     std::exit(EXIT_USAGE);
   }
-  image_layout layout{call.words, big_endian, call.origin};
+  image_layout layout{call.bits, big_endian, call.origin};
   comment_line comment{};
   if (call.comment) {
     comment = call_comment(s, argc, argv);
@@ -182,7 +191,7 @@ int main(int argc, char **argv) {
   const std::string_view heading = text_of(comment);
   if (call.assembler->c_family != nullptr) write_c_call(name, call, form, heading);
   table_format format = format_of(*call.assembler, call.label, form, call.per_line);
-  if (call.hex) format.hex = hex_of(*call.assembler, call.words);
+  if (call.hex) format.hex = hex_of(*call.assembler, width_of_form(*call.assembler, form));
   if (misfit_of(call.params, call.span, format) != line_misfit::none) {
     explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);
     std::exit(EXIT_USAGE);

@@ -265,6 +265,7 @@ void read_bits(command_line &c, const char *value) {
   }
   c.bits = n;
   c.words = n == 16;
+  c.width_given = true;
 }
 
 void apply(command_line &c, const known_option &o, const char *value) {
@@ -282,6 +283,7 @@ void apply(command_line &c, const known_option &o, const char *value) {
     if (given(c, option_kind::bits) && c.bits != 16)
       refuse(c, "--words is --bits 16, not --bits %d", c.bits);
     c.bits = 16;
+    c.width_given = true;
     break;
   case option_kind::per_line:
     c.per_line = read_per_line(value);
@@ -431,6 +433,10 @@ bool has_origin(const syntax &s) {
   return s.image != nullptr && s.image->origin;
 }
 
+bool has_wide_forms(const syntax &s) {
+  return !s.quads[0].directive.empty() && s.image == nullptr && s.c_family == nullptr;
+}
+
 bool has_byte_order(const syntax &s) {
   return s.image != nullptr && s.image->byte_order;
 }
@@ -452,8 +458,11 @@ void check_uses(command_line &c) {
   else if (given(c, option_kind::big_endian) && !has_byte_order(s))
     refuse(c, "--big-endian: %.*s has no byte order to choose; only %s do", length, s.name.data(),
            names_where(has_byte_order).text);
-  else if (given(c, option_kind::big_endian) && !c.words)
+  else if (given(c, option_kind::big_endian) && c.bits <= 8)
     refuse(c, "%s", "--big-endian needs --words: a byte has no byte order");
+  else if (container_of(s, c.bits) == 0)
+    refuse(c, "--bits %d: %.*s has no directive wider than 16 bits; %s do", c.bits, length,
+           s.name.data(), names_where(has_wide_forms).text);
 }
 
 // Once the numbers are known: an image holds an entry at least, and its
@@ -469,7 +478,7 @@ void check_image(command_line &c) {
   }
   // The last byte's address, in 64 bits, where it cannot wrap.
   const std::uint64_t last =
-      std::uint64_t{c.origin} + static_cast<std::uint64_t>(c.span.entries) * (c.words ? 2 : 1) - 1;
+      std::uint64_t{c.origin} + static_cast<std::uint64_t>(c.span.entries) * ((c.bits + 7) / 8) - 1;
   if (s.image->origin && last > 0xFFFFFFFF)
     refuse(c,
            "--origin: the image from 0x%lX to 0x%llX passes the last address of %.*s, 0xFFFFFFFF",

@@ -37,6 +37,7 @@ struct command_line {
   bool header;          // --header: the C header that declares the table, not the table
   bool plot = false;    // --plot: an SVG picture of the table instead of it
   int bits = 8;         // --bits N (--words is 16): the width of an entry
+  bool width_given = false; // --bits or --words
 };
 
 command_line read_command_line(int argc, const char *const *argv);

@@ -347,7 +347,9 @@ void put_caption(svg_writer &w, const plot_format &f, table_span span) {
   put(w, ": ");
   put_number(w, span.entries);
   put(w, span.entries == 1 ? " entry, " : " entries, ");
-  put_text(w, f.words ? "16-bit" : "8-bit");
+  char width[16];
+  std::snprintf(width, sizeof width, "%d-bit", f.bits);
+  put_text(w, width);
   put(w, ", written with ");
   put_text(w, f.form->directive);
   put(w, "</text>\n");

@@ -16,7 +16,7 @@
 struct plot_format {
   std::string_view label;
   const value_form *form;
-  bool words;
+  int bits; // the entries' width
   int argc;
   const char *const *argv;
 };

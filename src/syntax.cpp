@@ -36,6 +36,8 @@ constexpr line_rules ANY_LINE{0, 0};
 // operator does: any value up to the width's highest, within its span.
 constexpr value_form IMAGE_BYTES = plain("byte", ANY_LOW, 255);
 constexpr value_form IMAGE_WORDS = plain("word", ANY_LOW, 65535);
+constexpr value_form IMAGE_TRIPLES = plain("value", ANY_LOW, 16777215);
+constexpr value_form IMAGE_QUADS = plain("value", ANY_LOW, 4294967295);
 
 constexpr reserved_names NO_LABEL{};
 
@@ -49,209 +51,197 @@ constexpr image_format COE{image_kind::coe, true, false, false};
 constexpr syntax image_syntax(std::string_view name, std::string_view what,
                               std::string_view comment_open, std::string_view comment_unsafe,
                               const image_format &image, std::string_view suffix) {
-  return {name,
-          what,
-          "",
-          comment_open,
-          "",
-          false,
-          false,
-          label_dots::anywhere,
-          {IMAGE_BYTES},
-          {IMAGE_WORDS},
-          ANY_LINE,
-          &NO_LABEL,
-          suffix,
-          {"$", "", false},
-          comment_unsafe,
-          &image};
+  return {.name = name,
+          .assembler = what,
+          .comment_open = comment_open,
+          .dots = label_dots::anywhere,
+          .bytes = {IMAGE_BYTES},
+          .words = {IMAGE_WORDS},
+          .lines = ANY_LINE,
+          .reserved = &NO_LABEL,
+          .file_suffix = suffix,
+          .comment_unsafe = comment_unsafe,
+          .image = &image,
+          .triples = {IMAGE_TRIPLES},
+          .quads = {IMAGE_QUADS}};
 }
 
 // A syntax of the C family: what differs is who reads it, its reserved
 // names and its layout.
 constexpr syntax c_syntax(std::string_view name, std::string_view what,
                           const reserved_names &reserved, const c_layout &layout) {
-  return {name,
-          what,
-          "",
-          "/* ",
-          " */",
-          false,
-          false,
-          label_dots::nowhere,
-          {plain("int8_t", -128, 127), plain("uint8_t", 0, 255)},
-          {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
-          ANY_LINE,
-          &reserved,
-          ".c",
-          {"0x", "", false},
-          {},
-          nullptr,
-          "type",
-          &layout,
-          true};
+  return {.name = name,
+          .assembler = what,
+          .comment_open = "/* ",
+          .comment_close = " */",
+          .dots = label_dots::nowhere,
+          .bytes = {plain("int8_t", -128, 127), plain("uint8_t", 0, 255)},
+          .words = {plain("int16_t", -32768, 32767), plain("uint16_t", 0, 65535)},
+          .lines = ANY_LINE,
+          .reserved = &reserved,
+          .file_suffix = ".c",
+          .hex = {"0x", "", false},
+          .form_noun = "type",
+          .c_family = &layout,
+          .bytes_widen = true,
+          .quads = {plain("int32_t", -2147483648, 2147483647), plain("uint32_t", 0, 4294967295)}};
 }
 
 // What each assembler was found to take quietly, tried with the assembler
 // itself. Where it takes more than these ranges without a word (GNU as,
-// NASM and sdas keep the low bits of almost anything), the table still keeps
-// to them, so that a value is never taken modulo 256 where no one asked.
+// NASM and sdas keep the low bits of almost anything; ACME's !32 and DASM's
+// dc.l check nothing), the table still keeps to them, so that a value is
+// never taken modulo 256 where no one asked.
 constexpr syntax SYNTAXES[] = {
     // No range check: today's table, whatever its values. A '*' that opens a
     // line opens a comment for every Motorola assembler.
-    {"default",
-     "Motorola 6800, 6809, 68HC11; GNU as for 68HC11 with -M",
-     "",
-     "* ",
-     "",
-     false,
-     false,
-     label_dots::anywhere,
-     {plain("fcb", ANY_LOW, ANY_HIGH)},
-     {plain("fdb", ANY_LOW, ANY_HIGH)},
-     ANY_LINE,
-     &DEFAULT_RESERVED},
-    // .byte and .word refuse negative values.
-    {"ca65",
-     "ca65 (6502, 65816)",
-     ":",
-     "; ",
-     "",
-     false,
-     true,
-     label_dots::nowhere,
-     {plain(".byte", 0, 255), wrapped(".byte", 255, "<(", ")")},
-     {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")},
-     ANY_LINE,
-     &CA65_RESERVED,
-     ".s"},
-    // A leading '.' makes a label local to its zone.
-    {"acme",
-     "ACME (6502, 65816)",
-     "",
-     "; ",
-     "",
-     false,
-     true,
-     label_dots::nowhere,
-     {plain("!byte", -128, 255), wrapped("!byte", 255, "<(", ")")},
-     {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")},
-     ANY_LINE,
-     &ACME_RESERVED,
-     ".a"},
-    // .byte and .word are unsigned, .char and .sint signed.
-    {"64tass",
-     "64tass (6502, 65816)",
-     "",
-     "; ",
-     "",
-     false,
-     true,
-     label_dots::nowhere,
-     {plain(".byte", 0, 255), plain(".char", -128, 127), wrapped(".byte", 255, "<(", ")")},
-     {plain(".word", 0, 65535), plain(".sint", -32768, 32767), wrapped(".word", 65535, "<>(", ")")},
-     ANY_LINE,
-     &TASS64_RESERVED},
+    {.name = "default",
+     .assembler = "Motorola 6800, 6809, 68HC11; GNU as for 68HC11 with -M",
+     .comment_open = "* ",
+     .dots = label_dots::anywhere,
+     .bytes = {plain("fcb", ANY_LOW, ANY_HIGH)},
+     .words = {plain("fdb", ANY_LOW, ANY_HIGH)},
+     .lines = ANY_LINE,
+     .reserved = &DEFAULT_RESERVED,
+     .quads = {plain("fqb", ANY_LOW, ANY_HIGH)}},
+    // .byte, .word, .faraddr and .dword refuse negative values.
+    {.name = "ca65",
+     .assembler = "ca65 (6502, 65816)",
+     .label_end = ":",
+     .comment_open = "; ",
+     .lone_label_ends_line = true,
+     .dots = label_dots::nowhere,
+     .bytes = {plain(".byte", 0, 255), wrapped(".byte", 255, "<(", ")")},
+     .words = {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")},
+     .lines = ANY_LINE,
+     .reserved = &CA65_RESERVED,
+     .file_suffix = ".s",
+     .triples = {plain(".faraddr", 0, 16777215), wrapped(".faraddr", 16777215, "(", ")&$FFFFFF")},
+     .quads = {plain(".dword", 0, 4294967295), wrapped(".dword", 4294967295, "(", ")&$FFFFFFFF")}},
+    // A leading '.' makes a label local to its zone. !32 checks nothing.
+    {.name = "acme",
+     .assembler = "ACME (6502, 65816)",
+     .comment_open = "; ",
+     .lone_label_ends_line = true,
+     .dots = label_dots::nowhere,
+     .bytes = {plain("!byte", -128, 255), wrapped("!byte", 255, "<(", ")")},
+     .words = {plain("!word", -32768, 65535), wrapped("!word", 65535, "(", ")&65535")},
+     .lines = ANY_LINE,
+     .reserved = &ACME_RESERVED,
+     .file_suffix = ".a",
+     .triples = {plain("!24", -8388608, 16777215), wrapped("!24", 16777215, "(", ")&$FFFFFF")},
+     .quads = {plain("!32", -2147483648, 4294967295),
+               wrapped("!32", 4294967295, "(", ")&$FFFFFFFF")}},
+    // .byte, .word, .long and .dword are unsigned, .char, .sint, .lint and
+    // .dint signed.
+    {.name = "64tass",
+     .assembler = "64tass (6502, 65816)",
+     .comment_open = "; ",
+     .lone_label_ends_line = true,
+     .dots = label_dots::nowhere,
+     .bytes = {plain(".byte", 0, 255), plain(".char", -128, 127), wrapped(".byte", 255, "<(", ")")},
+     .words = {plain(".word", 0, 65535), plain(".sint", -32768, 32767),
+               wrapped(".word", 65535, "<>(", ")")},
+     .lines = ANY_LINE,
+     .reserved = &TASS64_RESERVED,
+     .triples = {plain(".long", 0, 16777215), plain(".lint", -8388608, 8388607),
+                 wrapped(".long", 16777215, "(", ")&$FFFFFF")},
+     .quads = {plain(".dword", 0, 4294967295), plain(".dint", -2147483648, 2147483647),
+               wrapped(".dword", 4294967295, "(", ")&$FFFFFFFF")}},
     // DASM dies (SIGSEGV) on a line over 512 characters: the label goes on
     // a line of its own, and words are written as they stand (dc.w takes
     // -65535..65535 quietly, even with -S), so that only bytes through "<"
-    // can make a line that long. A leading '.' makes a label local.
-    {"dasm",
-     "DASM (6502, 6803, 68HC11 and more)",
-     "",
-     "; ",
-     "",
-     true,
-     true,
-     label_dots::inside,
-     {plain("dc.b", -128, 255), wrapped("dc.b", 255, "<", "")},
-     {plain("dc.w", -65535, 65535)},
-     {512, 0},
-     &DASM_RESERVED},
+    // can make a line that long. A leading '.' makes a label local. dc.l
+    // checks nothing.
+    {.name = "dasm",
+     .assembler = "DASM (6502, 6803, 68HC11 and more)",
+     .comment_open = "; ",
+     .label_own_line = true,
+     .lone_label_ends_line = true,
+     .dots = label_dots::inside,
+     .bytes = {plain("dc.b", -128, 255), wrapped("dc.b", 255, "<", "")},
+     .words = {plain("dc.w", -65535, 65535)},
+     .lines = {512, 0},
+     .reserved = &DASM_RESERVED,
+     .quads = {plain("dc.l", -4294967295, 4294967295)}},
     // Pasmo reads "&2" as a hexadecimal number: the masks are written in hex.
     // z80asm reads a line of exactly 300 bytes with its line end (299
     // characters, or 298 where the line end is CR LF) as if the next line
     // went on after a blank: the next line's text joins the last value, as an
     // error or a wrong value. Every other length up to 7,500 reads right, and
-    // Pasmo reads them all.
-    {"z80",
-     "z80asm and Pasmo (Z80)",
-     ":",
-     "; ",
-     "",
-     false,
-     true,
-     label_dots::inside,
-     {plain("db", -128, 255), wrapped("db", 255, "(", ")&$FF")},
-     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
-     {0, 300},
-     &Z80_RESERVED,
-     ".asm",
+    // Pasmo reads them all. Neither has a directive wider than dw.
+    {.name = "z80",
+     .assembler = "z80asm and Pasmo (Z80)",
+     .label_end = ":",
+     .comment_open = "; ",
+     .lone_label_ends_line = true,
+     .dots = label_dots::inside,
+     .bytes = {plain("db", -128, 255), wrapped("db", 255, "(", ")&$FF")},
+     .words = {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&$FFFF")},
+     .lines = {0, 300},
+     .reserved = &Z80_RESERVED,
      // Zilog's notation, which both read; "FFh" alone would be a name.
-     {"", "h", true}},
+     .hex = {"", "h", true}},
     // A leading '.' makes a label local.
-    {"nasm",
-     "NASM (x86)",
-     ":",
-     "; ",
-     "",
-     false,
-     true,
-     label_dots::inside,
-     {plain("db", -128, 255), wrapped("db", 255, "(", ")&255")},
-     {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")},
-     ANY_LINE,
-     &NASM_RESERVED,
-     ".asm",
-     {"0x", "", false}},
-    // avra pads a .db line of an odd number of values to whole words.
-    {"avra",
-     "avra (AVR)",
-     ":",
-     "; ",
-     "",
-     false,
-     true,
-     label_dots::nowhere,
-     {pads_odd_lines(plain(".db", -128, 255)), pads_odd_lines(wrapped(".db", 255, "low(", ")"))},
-     {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")},
-     ANY_LINE,
-     &AVRA_RESERVED,
-     ".asm",
-     {"0x", "", false}},
-    // .2byte is two bytes on every target, in the target's byte order; .word
-    // is not. A file must end with a line end. The line comment character
-    // differs between targets ('#', ';', '@', '|'), a C comment does not.
-    {"gas",
-     "GNU as (any target)",
-     ":",
-     "/* ",
-     " */",
-     false,
-     true,
-     label_dots::anywhere,
-     {plain(".byte", -128, 255), wrapped(".byte", 255, "(", ")&255")},
-     {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
-     ANY_LINE,
-     &GAS_RESERVED,
-     ".s",
+    {.name = "nasm",
+     .assembler = "NASM (x86)",
+     .label_end = ":",
+     .comment_open = "; ",
+     .lone_label_ends_line = true,
+     .dots = label_dots::inside,
+     .bytes = {plain("db", -128, 255), wrapped("db", 255, "(", ")&255")},
+     .words = {plain("dw", -32768, 65535), wrapped("dw", 65535, "(", ")&65535")},
+     .lines = ANY_LINE,
+     .reserved = &NASM_RESERVED,
+     .hex = {"0x", "", false},
+     .quads = {plain("dd", -2147483648, 4294967295),
+               wrapped("dd", 4294967295, "(", ")&4294967295")}},
+    // avra pads a .db line of an odd number of values to whole words; it has
+    // no directive wider than .dw.
+    {.name = "avra",
+     .assembler = "avra (AVR)",
+     .label_end = ":",
+     .comment_open = "; ",
+     .lone_label_ends_line = true,
+     .dots = label_dots::nowhere,
+     .bytes = {pads_odd_lines(plain(".db", -128, 255)),
+               pads_odd_lines(wrapped(".db", 255, "low(", ")"))},
+     .words = {plain(".dw", -32768, 65535), wrapped(".dw", 65535, "lwrd(", ")")},
+     .lines = ANY_LINE,
+     .reserved = &AVRA_RESERVED,
+     .hex = {"0x", "", false}},
+    // .2byte and .4byte are two and four bytes on every target, in the
+    // target's byte order; .word is not. A file must end with a line end.
+    // The line comment character differs between targets ('#', ';', '@',
+    // '|'), a C comment does not.
+    {.name = "gas",
+     .assembler = "GNU as (any target)",
+     .label_end = ":",
+     .comment_open = "/* ",
+     .comment_close = " */",
+     .lone_label_ends_line = true,
+     .dots = label_dots::anywhere,
+     .bytes = {plain(".byte", -128, 255), wrapped(".byte", 255, "(", ")&255")},
+     .words = {plain(".2byte", -32768, 65535), wrapped(".2byte", 65535, "(", ")&65535")},
+     .lines = ANY_LINE,
+     .reserved = &GAS_RESERVED,
+     .file_suffix = ".s",
      // "$FF" would be a symbol, which an undefined one quietly makes 0.
-     {"0x", "", false}},
-    // sdas8051 warns about a negative .dw value.
-    {"sdas",
-     "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)",
-     ":",
-     "; ",
-     "",
-     false,
-     true,
-     label_dots::anywhere,
-     {plain(".db", -128, 255), wrapped(".db", 255, "(", ")&255")},
-     {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
-     ANY_LINE,
-     &SDAS_RESERVED,
-     ".asm",
-     {"0x", "", false}},
+     .hex = {"0x", "", false},
+     .quads = {plain(".4byte", -2147483648, 4294967295),
+               wrapped(".4byte", 4294967295, "(", ")&4294967295")}},
+    // sdas8051 warns about a negative .dw value; no sdas has a wider one.
+    {.name = "sdas",
+     .assembler = "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)",
+     .label_end = ":",
+     .comment_open = "; ",
+     .lone_label_ends_line = true,
+     .dots = label_dots::anywhere,
+     .bytes = {plain(".db", -128, 255), wrapped(".db", 255, "(", ")&255")},
+     .words = {plain(".dw", 0, 65535), wrapped(".dw", 65535, "(", ")&65535")},
+     .lines = ANY_LINE,
+     .reserved = &SDAS_RESERVED,
+     .hex = {"0x", "", false}},
     // The C family: the narrowest of the exact-width types that holds the
     // values. Decimal: where int is 16 bits (avr, sdcc) -0x8000 is diagnosed
     // while -32768 is not, and a two's complement in hex (0xFF in an int8_t)
@@ -277,7 +267,7 @@ constexpr bool texts_fit(const value_form (&forms)[FORMS_MAX]) {
   });
 }
 static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
-  return texts_fit(s.bytes) && texts_fit(s.words);
+  return texts_fit(s.bytes) && texts_fit(s.words) && texts_fit(s.triples) && texts_fit(s.quads);
 }));
 
 // --hex needs a form of each width that takes every value of the width
@@ -289,6 +279,8 @@ constexpr bool takes_unsigned(const value_form (&forms)[FORMS_MAX], std::int64_t
 }
 static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
   return takes_unsigned(s.bytes, 255) && takes_unsigned(s.words, 65535) &&
+         (s.triples[0].directive.empty() || takes_unsigned(s.triples, 16777215)) &&
+         (s.quads[0].directive.empty() || takes_unsigned(s.quads, 4294967295)) &&
          s.hex.prefix.size() <= HEX_AFFIX_MAX && s.hex.suffix.size() <= HEX_AFFIX_MAX;
 }));
 
@@ -306,4 +298,24 @@ const syntax &default_syntax() {
 
 std::span<const syntax> all_syntaxes() {
   return {std::begin(SYNTAXES), std::end(SYNTAXES)};
+}
+
+int container_of(const syntax &s, int bits) {
+  if (bits <= 8) return 8;
+  if (bits <= 16) return 16;
+  if (bits <= 24 && !s.triples[0].directive.empty()) return 24;
+  return s.quads[0].directive.empty() ? 0 : 32;
+}
+
+const forms_of_a_width &forms_of(const syntax &s, int container) {
+  switch (container) {
+  case 8:
+    return s.bytes;
+  case 16:
+    return s.words;
+  case 24:
+    return s.triples;
+  default:
+    return s.quads;
+  }
 }

@@ -89,25 +89,25 @@ struct image_format {
 struct c_layout;
 
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
-// value of a table writes it. An absent form has an empty directive. New
-// fields go at the end, so that no record needs them unless it sets them:
-// the padding a last flag brings is the price.
+// value of a table writes it. An absent form has an empty directive. Every
+// field has a default, so that a record, written with designated
+// initializers, names only what it sets.
 // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct syntax {
-  std::string_view name;
-  std::string_view assembler; // who reads it, as --help lists it
-  std::string_view label_end; // ":" where the assembler needs one
+  std::string_view name{};
+  std::string_view assembler{}; // who reads it, as --help lists it
+  std::string_view label_end{}; // ":" where the assembler needs one
   // A comment of one line is comment_open, its text, comment_close; no
   // comment_open: the syntax has no comments.
-  std::string_view comment_open;
-  std::string_view comment_close;
-  bool label_own_line;       // the label alone on the first line, so that lines stay short
-  bool lone_label_ends_line; // a table of no entries still ends its line
-  label_dots dots;
-  value_form bytes[FORMS_MAX];
-  value_form words[FORMS_MAX];
-  line_rules lines;
-  const reserved_names *reserved; // the names its assembler keeps for itself
+  std::string_view comment_open{};
+  std::string_view comment_close{};
+  bool label_own_line = false;       // the label alone on the first line, so that lines stay short
+  bool lone_label_ends_line = false; // a table of no entries still ends its line
+  label_dots dots = label_dots::anywhere;
+  value_form bytes[FORMS_MAX] = {};
+  value_form words[FORMS_MAX] = {};
+  line_rules lines{};
+  const reserved_names *reserved = nullptr; // the names its assembler keeps for itself
   // What a source file for its assembler is called after the label, as the
   // web page names a table it downloads and --help lists it.
   std::string_view file_suffix = ".asm";
@@ -123,9 +123,22 @@ struct syntax {
   // The C family: a compiler's translation unit (and a header) rather than
   // assembler lines; nullptr for an assembler.
   const c_layout *c_family = nullptr;
-  // A table that no byte form holds takes the word forms, without --words.
+  // A table that no byte form holds takes the word forms, without --words
+  // (and then the 32-bit ones).
   bool bytes_widen = false;
+  // The 24-bit and 32-bit forms, for --bits above 16; none where the reader
+  // has no such directive.
+  value_form triples[FORMS_MAX] = {};
+  value_form quads[FORMS_MAX] = {};
 };
+
+// The width of the directives that hold entries of `bits` bits in s: 8, 16,
+// 24 or 32, the narrowest s has; 0 where it has none that wide.
+int container_of(const syntax &s, int bits);
+
+// The forms of s of a container width (8, 16, 24 or 32).
+using forms_of_a_width = value_form[FORMS_MAX];
+const forms_of_a_width &forms_of(const syntax &s, int container);
 
 // The syntax called name, or nullptr.
 const syntax *find_syntax(std::string_view name);

@@ -100,23 +100,23 @@ constexpr auto HEX_PAIRS = [] {
 // a leading letter digit may need is always stored and kept or not, so that
 // no branch depends on the value.
 template <int DIGITS> struct hex_values {
-  static_assert(DIGITS == 2 || DIGITS == 4);
+  static_assert(DIGITS == 2 || DIGITS == 4 || DIGITS == 6 || DIGITS == 8);
   hex_affix prefix, suffix;
   bool letter_lead;
 };
 
 template <int DIGITS> char *put_value(char *out, printed_value v, const hex_values<DIGITS> &h) {
-  constexpr std::uint32_t MASK = DIGITS == 2 ? 0xFF : 0xFFFF;
-  const std::uint32_t u = (v.negative ? 0U - v.magnitude : v.magnitude) & MASK;
+  constexpr std::uint64_t MASK = (std::uint64_t{1} << (4 * DIGITS)) - 1;
+  const std::uint64_t u = (v.negative ? 0U - v.magnitude : v.magnitude) & MASK;
   out = put(out, h.prefix);
   *out = '0';
   out += static_cast<std::size_t>(h.letter_lead && u >> (4 * DIGITS - 4) >= 10);
-  if constexpr (DIGITS == 4) {
-    std::memcpy(out, &HEX_PAIRS[std::size_t{2} * (u >> 8)], 2);
+  // Two digits at a time, the highest first.
+  for (int shift = 4 * DIGITS - 8; shift >= 0; shift -= 8) {
+    std::memcpy(out, &HEX_PAIRS[std::size_t{2} * ((u >> shift) & 0xFF)], 2);
     out += 2;
   }
-  std::memcpy(out, &HEX_PAIRS[std::size_t{2} * (u & 0xFF)], 2);
-  return put(out + 2, h.suffix);
+  return put(out, h.suffix);
 }
 
 // The length of what put_value writes, written aside: every text it copies
@@ -229,6 +229,12 @@ template <typename F> auto with_values(const table_format &format, F &&f) {
   if (format.hex.digits == 4)
     return f(hex_values<4>{fixed<HEX_AFFIX_MAX>(h.prefix), fixed<HEX_AFFIX_MAX>(h.suffix),
                            h.letter_lead});
+  if (format.hex.digits == 6)
+    return f(hex_values<6>{fixed<HEX_AFFIX_MAX>(h.prefix), fixed<HEX_AFFIX_MAX>(h.suffix),
+                           h.letter_lead});
+  if (format.hex.digits == 8)
+    return f(hex_values<8>{fixed<HEX_AFFIX_MAX>(h.prefix), fixed<HEX_AFFIX_MAX>(h.suffix),
+                           h.letter_lead});
   if (format.form.negative_open.empty()) return f(plain_values{});
   return f(operator_texts{fixed<TEXT_BLOCK>(format.form.negative_open),
                           fixed<TEXT_BLOCK>(format.form.negative_close)});
@@ -276,6 +282,6 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   });
 }
 
-hex_spelling hex_of(const syntax &s, bool words) {
-  return {s.hex, words ? 4 : 2};
+hex_spelling hex_of(const syntax &s, int container) {
+  return {s.hex, container / 4};
 }

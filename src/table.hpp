@@ -19,8 +19,8 @@ inline constexpr std::size_t LINE_END_BYTES = 2;
 inline constexpr std::size_t LINE_END_BYTES = 1;
 #endif
 
-// --hex: the notation and the digits of a value (2 for bytes, 4 for words);
-// no digits: decimal.
+// --hex: the notation and the digits of a value (2 for bytes, 4 for words,
+// 6 and 8 for 24 and 32 bits); no digits: decimal.
 struct hex_spelling {
   hex_notation notation;
   int digits;
@@ -40,8 +40,9 @@ struct table_format {
   hex_spelling hex{};         // --hex; the form's operator is then never used
 };
 
-// The spelling --hex gives the values of s, of the width asked for.
-hex_spelling hex_of(const syntax &s, bool words);
+// The spelling --hex gives the values of s, in directives of a container
+// width (8, 16, 24 or 32).
+hex_spelling hex_of(const syntax &s, int container);
 
 // The format of a syntax, with its label and the form chosen for the values.
 table_format format_of(const syntax &s, std::string_view label, const value_form &form,

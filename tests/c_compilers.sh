@@ -99,12 +99,15 @@ values() {
     sed -n 's/^[^-0-9]*\(-\{0,1\}[0-9][0-9]*\).*/\1/p' | sed 's/^-0$/0/'
 }
 
-# The narrowest type of at least BITS holding the values on standard input.
-narrowest() { # BITS
-  awk -v bits="$1" 'NR == 1 { low = $1; high = $1 }
+# The narrowest type of at least BITS holding the values on standard input;
+# of the narrowest width of at least BITS alone where the width was asked
+# for (ASKED yes), as an assembler's directive is.
+narrowest() { # BITS ASKED
+  awk -v bits="$1" -v asked="$2" 'NR == 1 { low = $1; high = $1 }
     { if ($1 < low) low = $1; if ($1 > high) high = $1 }
     END { for (w = 8; w <= 32; w *= 2) {
         if (w < bits) continue
+        if (asked == "yes" && w / 2 >= bits) break
         if (low >= -(2 ^ (w - 1)) && high <= 2 ^ (w - 1) - 1) { print "int" w "_t"; exit }
         if (low >= 0 && high <= 2 ^ w - 1) { print "uint" w "_t"; exit }
       }
@@ -112,12 +115,16 @@ narrowest() { # BITS
 }
 
 # The unsigned type of at least BITS whose residues hold the values on
-# standard input: values at most 2^w-1 apart, none above 2^w-1.
-hex_type() { # BITS
-  awk -v bits="$1" 'NR == 1 { low = $1; high = $1 }
+# standard input (values at most 2^w-1 apart, none above 2^w-1); of the
+# narrowest width of at least BITS alone with ASKED yes.
+hex_type() { # BITS ASKED
+  awk -v bits="$1" -v asked="$2" 'NR == 1 { low = $1; high = $1 }
     { if ($1 < low) low = $1; if ($1 > high) high = $1 }
-    END { for (w = 8; w <= 32; w *= 2)
-        if (w >= bits && high - low <= 2 ^ w - 1 && high <= 2 ^ w - 1) { print "uint" w "_t"; exit }
+    END { for (w = 8; w <= 32; w *= 2) {
+        if (w < bits) continue
+        if (asked == "yes" && w / 2 >= bits) break
+        if (high - low <= 2 ^ w - 1 && high <= 2 ^ w - 1) { print "uint" w "_t"; exit }
+      }
       print "none" }'
 }
 
@@ -243,13 +250,14 @@ check() { # BUILD, then the options and the numbers separated by "|"
   mkdir "$work/c"
   cp "$made/table.c" "$made/table.h" "$work/c/"
   cp "$made/values" "$work/values"
-  bits=$(bits_of "$options")
-  type=$(narrowest "$bits" <"$work/values")
+  bits=$(bits_of "$options") asked=no
+  case " $options " in *" --bits "* | *" --words "*) asked=yes ;; esac
+  type=$(narrowest "$bits" "$asked" <"$work/values")
   case $options in
   *--hex*)
     # In hex, the unsigned type of the residues; the program then reads
     # residues.
-    type=$(hex_type "$bits" <"$work/values")
+    type=$(hex_type "$bits" "$asked" <"$work/values")
     case $type in
     uint*)
       modulus=${type#uint}
@@ -378,10 +386,9 @@ refused() { # SYNTAX, then options and numbers that no type holds
 # -2147483648..2147483646, uint32_t 0..4294967294, 1..4294967295 and
 # 2147483646..2147483648, and one past each 16-bit type, -32769..-32767 and
 # 65534..65536; tables a C table of 16 bits could not hold (-32968..-32568,
-# -65535..-1, and -32895..-32641 with --words, which is --bits 16): int32_t
-# now. --bits N: the narrowest type of at least N bits, 7 (int8_t), 9 and 12
-# (int16_t though a byte would hold 1..255), 16, 17, 24 and 32 (int32_t for
-# -56..56). In hex, uint32_t at -2147483648..2147483646, 1..4294967295, -1
+# -65535..-1), int32_t now without a width asked for. --bits N: a type of
+# the narrowest width of at least N bits, 7 (int8_t), 9 and 12 (int16_t
+# though a byte would hold 1..255), 16, 17, 24 and 32 (int32_t for -56..56). In hex, uint32_t at -2147483648..2147483646, 1..4294967295, -1
 # and 4294967294 (which no decimal type holds), -56..56 at 32 bits and
 # -16777215..-1 at 24; uint16_t at 12 bits.
 # shellcheck disable=SC2016,SC1003 # the text is meant as it stands
@@ -420,7 +427,6 @@ cases='|
 --two-pi|1 4 65535
 |200 8 -32768
 |32767 8 -32768
---words|127 8 -32768
 --bits 7|63 8 0
 --bits 9|127 8 128
 --bits 12|2047 64 0
@@ -477,6 +483,11 @@ if [ "$target" = host ]; then
   # -2048..2048 at 12 bits (int16_t would hold it, 12 bits do not), and
   # -127..127 at 7.
   for s in c avr-c; do
+    # 16 bits asked for; without a width these widen to int32_t.
+    refused "$s" --words 200 8 -32768   # -32968..-32568: 400 apart below -32768
+    refused "$s" --words 32767 8 -32768 # -65535..-1
+    refused "$s" 4294967295 8 0         # wider apart than 32 bits tell
+    refused "$s" --words 127 8 -32768 # -32895..-32641
     refused "$s" --two-pi -- 2147483647 4 1
     refused "$s" --two-pi -- 2147483647 4 -2
     refused "$s" --two-pi -- 2147483647 4 2147483649

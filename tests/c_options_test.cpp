@@ -151,16 +151,24 @@ TEST(CTables, RefuseWhatNoCompilerWouldTake) {
     EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
     EXPECT_EQ(r.status, 1);
   }
-  // A table no type holds: -65535..-1, and with --words -32895..-32641.
-  const run_result wide = run_sinetab({"--syntax", "c", "32767", "8", "-32768"});
-  EXPECT_EQ(wide.err, text_lines(message("the values run from -65535 to -1, which no type of c "
-                                         "holds; an offset of -1 fits")));
+  // A table no type holds: -4294967295..4294967295; with --words
+  // -32895..-32641, which an offset or 17 bits (an int32_t) would hold.
+  const run_result wide = run_sinetab({"--syntax", "c", "4294967295", "8", "0"});
+  EXPECT_EQ(wide.err, text_lines(message("the values run from -4294967295 to 4294967295, which no "
+                                         "type of c holds (32 bits keep values at most 4294967295 "
+                                         "apart)")));
   EXPECT_EQ(wide.out, "");
   EXPECT_EQ(wide.status, 1);
   const run_result words = run_sinetab({"--syntax", "c", "--words", "127", "8", "-32768"});
   EXPECT_EQ(words.err, text_lines(message("the values run from -32895 to -32641, which no word "
-                                          "type of c holds; an offset of -32641 fits")));
+                                          "type of c holds; an offset of -32641 fits, and so does "
+                                          "--bits 17")));
   EXPECT_EQ(words.status, 1);
+  // Without a width, a table no 16-bit type holds widens to 32 bits:
+  // -65535..-1 in an int32_t.
+  const run_result widened = run_sinetab({"--syntax", "c", "32767", "8", "-32768"});
+  EXPECT_NE(widened.out.find("const int32_t sine[SINE_LENGTH] = {"), std::string::npos);
+  EXPECT_EQ(widened.status, 0);
 }
 
 } // namespace

@@ -19,26 +19,27 @@
 namespace {
 
 struct extremes {
-  std::int32_t low, high;
+  std::int64_t low, high;
 };
 
 extremes every_value(const table_params &params, table_span span) {
-  extremes r{65535, -65536};
+  extremes r{INT64_MAX, INT64_MIN};
   for (int i = span.first; i < span.first + span.entries; ++i) {
-    const printed_value p = round_value(table_entry(params, i));
-    const std::int32_t v = p.negative ? -static_cast<std::int32_t>(p.magnitude)
-                                      : static_cast<std::int32_t>(p.magnitude);
+    const std::int64_t v = signed_value(exact_entry(params, i));
     r = {std::min(r.low, v), std::max(r.high, v)};
   }
   return r;
 }
 
 // A form holds values that fit its range (negative ones also through its
-// operator), no further apart than a byte or a word tells apart; a syntax
-// whose first form takes any value (the default one) checks nothing.
-const value_form *first_that_holds(const value_form (&forms)[FORMS_MAX], extremes r, bool words) {
-  if (forms[0].low <= -65536 && forms[0].high >= 65535) return &forms[0];
-  if (r.high - r.low > (words ? 65535 : 255)) return nullptr;
+// operator), of N bits: no further apart than N bits tell apart and none
+// above 2^N - 1; a syntax whose first form takes every value there is (the
+// default one) checks nothing.
+const value_form *first_that_holds(const value_form (&forms)[FORMS_MAX], extremes r, int bits) {
+  if (forms[0].directive.empty()) return nullptr;
+  if (forms[0].low <= -2 * VALUE_MAX - 1 && forms[0].high >= 2 * VALUE_MAX) return &forms[0];
+  const std::int64_t top = (std::int64_t{1} << bits) - 1;
+  if (r.high - r.low > top || r.high > top) return nullptr;
   const auto *f = std::find_if(std::begin(forms), std::end(forms), [&](const value_form &each) {
     return !each.directive.empty() && (r.low >= each.low || !each.negative_open.empty()) &&
            r.high <= each.high;
@@ -46,18 +47,31 @@ const value_form *first_that_holds(const value_form (&forms)[FORMS_MAX], extreme
   return f != std::end(forms) ? f : nullptr;
 }
 
+// The forms of N bits: the narrowest of bytes, words, 24 and 32 bits that
+// the syntax has and that is at least N bits wide.
+const value_form (&forms_for_bits(const syntax &s, int bits))[FORMS_MAX] {
+  if (bits <= 8) return s.bytes;
+  if (bits <= 16) return s.words;
+  if (bits <= 24 && !s.triples[0].directive.empty()) return s.triples;
+  return s.quads;
+}
+
 void expect_choice(const table_params &params, table_span span) {
   const extremes r = every_value(params, span);
   for (const syntax &s : all_syntaxes()) {
-    for (const bool words : {false, true}) {
-      const value_form *expected = first_that_holds(words ? s.words : s.bytes, r, words);
-      // A syntax whose bytes widen takes a word form where no byte form holds.
-      if (expected == nullptr && !words && s.bytes_widen)
-        expected = first_that_holds(s.words, r, true);
-      EXPECT_EQ(form_for(params, span, s, words), expected)
-          << std::string(s.name) << (words ? " words " : " bytes ") << params.maxsine << " "
-          << params.count << " " << params.offset << " from " << span.first << ", " << span.entries
-          << " entries";
+    // Bytes asked for by no option, then each width asked for.
+    for (const int bits : {0, 8, 16, 5, 12, 20, 24, 31, 32}) {
+      const int n = bits == 0 ? 8 : bits;
+      const value_form *expected = first_that_holds(forms_for_bits(s, n), r, n);
+      // A syntax whose bytes widen takes a wider form where no byte form
+      // holds, when no width was asked for.
+      if (expected == nullptr && bits == 0 && s.bytes_widen)
+        expected = first_that_holds(s.words, r, 16);
+      if (expected == nullptr && bits == 0 && s.bytes_widen)
+        expected = first_that_holds(s.quads, r, 32);
+      EXPECT_EQ(form_for(params, span, s, {n, bits == 0}), expected)
+          << std::string(s.name) << " bits " << bits << " " << params.maxsine << " " << params.count
+          << " " << params.offset << " from " << span.first << ", " << span.entries << " entries";
     }
   }
 }
@@ -91,6 +105,17 @@ TEST(Fit, TheFirstFormThatHoldsTheValues) {
       {{56, 256, 0}, {0, 256}},
       {{-56, 256, 200}, {0, 256}},
       {{127, 2, 128}, {1, 3}},
+      // Wide values, at the ends of 24 and 32 bits, on both turns.
+      {{8388607, 64, 0}, {0, 64}},
+      {{8388607, 64, 8388608}, {0, 64}},
+      {{2147483647, 64, 0}, {0, 64}},
+      {{2147483647, 64, 2147483648}, {0, 64}},
+      {{VALUE_MAX, 64, 0}, {0, 64}},
+      {{-VALUE_MAX, 100, -VALUE_MAX}, {0, 100}},
+      {{2047, 4096, 2048, turn_kind::two_pi, true}, {0, 1024}},
+      {{2047, 12, 2048, turn_kind::two_pi}, {0, 12}},
+      {{8388607, 12, 8388608, turn_kind::two_pi}, {0, 12}},
+      {{32767, 1048576, 32767, turn_kind::two_pi, true}, {262000, 300}},
   };
   for (const auto &[params, span] : cases)
     expect_choice(params, span);
@@ -100,17 +125,21 @@ TEST(Fit, TheFirstFormThatHoldsTheValues) {
 // of the forms as often as anywhere else.
 TEST(Fit, RandomTablesAndSpans) {
   std::mt19937 random(20261225);
-  const int amplitudes[] = {1, 2, 56, 63, 64, 100, 127, 128, 200, 255, 256, 32767};
-  const int offsets[] = {0, 1, -1, 127, 128, 129, -128, -129, 255, 32767, -32768, 65};
+  const std::int64_t amplitudes[] = {1,     2,     56,      63,      64,         100,
+                                     127,   128,   200,     255,     256,        2047,
+                                     32767, 65535, 8388607, 8388608, 2147483647, VALUE_MAX};
+  const std::int64_t offsets[] = {0,       1,          -1,          127,          128,    129,
+                                  -128,    -129,       255,         32767,        -32768, 65,
+                                  8388608, 2147483648, -2147483648, VALUE_MAX - 2};
   for (int n = 0; n < 400; ++n) {
     const int count = std::uniform_int_distribution<int>(1, 1500)(random);
-    const int amplitude = amplitudes[random() % std::size(amplitudes)];
+    const std::int64_t amplitude = amplitudes[random() % std::size(amplitudes)];
     const int sign = random() % 2 == 0 ? 1 : -1;
-    const int offset =
+    const std::int64_t offset =
         offsets[random() % std::size(offsets)] + std::uniform_int_distribution<int>(-2, 2)(random);
-    const table_params params{static_cast<std::int16_t>(sign * amplitude),
-                              static_cast<std::int16_t>(count),
-                              static_cast<std::int16_t>(std::clamp(offset, -32768, 32767))};
+    const table_params params{sign * amplitude, count, std::clamp(offset, -VALUE_MAX, VALUE_MAX),
+                              random() % 3 == 0 ? turn_kind::two_pi : turn_kind::constant,
+                              random() % 4 == 0};
     const int first = std::uniform_int_distribution<int>(0, 2 * count - 1)(random);
     const int entries = std::uniform_int_distribution<int>(1, 2 * count - first)(random);
     expect_choice(params, n % 2 == 0 ? whole_turn(params) : table_span{first, entries});

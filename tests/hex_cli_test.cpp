@@ -59,7 +59,7 @@ TEST(HexCalls, RefusesWhatNoResiduesHold) {
       // -32768 4 -32768 is -32768,-65536,-32768,-0.
       {{"--hex", "--words", "--", "-32768", "4", "-32768"},
        "the values run from -65536 to 0, which no word directive of default holds (words keep "
-       "values at most 65535 apart)"},
+       "values at most 65535 apart); --bits 17 fits"},
   };
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);

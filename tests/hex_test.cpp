@@ -78,11 +78,11 @@ void expect_hex_table(const syntax &s, const table_params &params, table_span sp
                       int per_line) {
   // A syntax whose bytes widen (C) takes its words where no byte form holds.
   if (!words && s.bytes_widen && expected_form(s, params, span, false) == nullptr) words = true;
-  const value_form *form = form_for(params, span, s, words, true);
+  const value_form *form = form_for(params, span, s, {words ? 16 : 8, !words}, true);
   ASSERT_EQ(form, expected_form(s, params, span, words));
   if (form == nullptr) return;
   table_format format = format_of(s, "sine", *form, per_line);
-  format.hex = hex_of(s, words);
+  format.hex = hex_of(s, words ? 16 : 8);
   const std::string text = written(params, span, format);
   const std::string head = "sine" + std::string(s.label_end) + (s.label_own_line ? "\n" : "");
   ASSERT_EQ(text.compare(0, head.size(), head), 0) << text.substr(0, 32);
@@ -175,10 +175,10 @@ TEST(Hex, TheNotationOfEachAssembler) {
   };
   for (const auto &c : cases) {
     const syntax &s = *find_syntax(c.syntax);
-    const value_form *form = form_for(params, s, false, true);
+    const value_form *form = form_for(params, s, {8, true}, true);
     ASSERT_NE(form, nullptr) << c.syntax;
     table_format format = format_of(s, "sine", *form, 8);
-    format.hex = hex_of(s, false);
+    format.hex = hex_of(s, 8);
     EXPECT_EQ(written(params, whole_turn(params), format), c.line);
   }
 }

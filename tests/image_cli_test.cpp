@@ -197,7 +197,7 @@ TEST(Images, RefuseValuesTheWidthCannotHold) {
        "and so does --words"},
       {{"--syntax", "mem", "--words", "--", "-32768", "4", "-32768"},
        "the values run from -65536 to 0, which the words of mem do not hold (words keep values at "
-       "most 65535 apart)"},
+       "most 65535 apart); --bits 17 fits"},
   };
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);

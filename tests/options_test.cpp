@@ -446,10 +446,25 @@ TEST(Syntaxes, RefuseATableNoDirectiveHolds) {
       {{"--syntax", "ca65", "127", "8", "200"},
        "the values run from 73 to 327, which no byte directive of ca65 holds; an offset of 127 "
        "fits, and so does --words"},
-      // -32768 4 -32768 gives -32768,-65536,-32768,-0: the same moved up by 32768.
+      // -32768 4 -32768 gives -32768,-65536,-32768,-0: the same moved up by
+      // 32768, which 17 bits (a .4byte) hold.
       {{"--syntax", "gas", "--words", "-32768", "4", "0"},
        "the values run from -32768 to 32768, which no word directive of gas holds (words keep "
-       "values at most 65535 apart)"},
+       "values at most 65535 apart); --bits 17 fits"},
+      // A width, or an offset, that fits wider values: 100000 needs 18 bits.
+      {{"--syntax", "ca65", "100000", "8"},
+       "the values run from -100000 to 100000, which no byte directive of ca65 holds (bytes keep "
+       "values at most 255 apart); --bits 18 fits"},
+      // 2047 8 2049 runs 2..4096: one above 12 bits.
+      {{"--syntax", "ca65", "--bits", "12", "2047", "8", "2049"},
+       "the values run from 2 to 4096, which no 12-bit directive of ca65 holds (12 bits hold none "
+       "above 4095); an offset of 2047 fits, and so does --bits 13"},
+      {{"--syntax", "nasm", "--bits", "12", "2047", "8", "2049"},
+       "the values run from 2 to 4096, which no 12-bit directive of nasm holds (12 bits hold none "
+       "above 4095); an offset of -1 fits, and so does --bits 13"},
+      {{"--syntax", "acme", "--bits", "32", "--", "4294967295", "4", "0"},
+       "the values run from -4294967295 to 4294967295, which no 32-bit directive of acme holds "
+       "(32 bits keep values at most 4294967295 apart)"},
   };
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);
@@ -672,11 +687,17 @@ std::string help_text(const std::string &name) {
                      "Writes a table of count entries (default 256), entry i being\n"
                      "  maxsine * sin(i / count * 6.28318) + offset\n"
                      "(defaults 56 and 0) rounded to a whole number, as assembler source.\n"
+                     "Numbers alone are read as 16-bit numbers, as the tool always read them\n"
+                     "(65592 is 56); after an option or --, as written: maxsine and offset up\n"
+                     "to 4294967295 either side of 0, count up to 1048576 (-- 65592 is 65592).\n"
                      "\n"
                      "Options, only before the numbers:\n"
                      "  --syntax NAME   write for the assembler NAME (below)\n"
                      "  --label NAME    the table's label instead of sine\n"
                      "  --words         16-bit entries instead of bytes\n"
+                     "  --bits N        entries of N bits, 2 to 32 (default 8; --words is 16)\n"
+                     "  --two-pi        a turn of 2 pi itself: each entry the true value, rounded\n"
+                     "  --half-step     entry i taken at i + 1/2, as quarter-wave ROMs have it\n"
                      "  --hex           values in hexadecimal, as the syntax's assembler writes "
                      "them\n"
                      "  --per-line N    values on a line, 1 to 64 (default 8)\n"
