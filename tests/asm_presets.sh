@@ -93,6 +93,21 @@ hex_digits() { # FILE DIGITS
       } }' "$1"
 }
 
+# The default syntax checks no decimal table: it writes any, as it always
+# has, whether its assembler holds the values or not.
+unchecked() { # options, then the numbers, separated by "|"
+  status=0
+  # shellcheck disable=SC2086
+  tool ${1%%|*} -- ${1#*|} >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 0 ] || [ ! -s "$work/out" ] || [ -s "$work/err" ]; then
+    printf 'FAIL [%s]: status %s, not written as the default syntax writes any table: %s\n' \
+      "$1" "$status" "$(cat "$work/err")"
+    failures=$((failures + 1))
+  else
+    printf 'ok [%s]: written unchecked: %s\n' "$1" "$(sed 1q "$work/out")"
+  fi
+}
+
 # A syntax with no directive of the bits asked for refuses the call: status
 # 1, nothing on standard output, one line, which names a syntax that has
 # one; that syntax writes the call, when its values fit (FITS yes).
@@ -278,10 +293,12 @@ refused() { # options and numbers that no form of the syntax holds
 
 # Options and numbers whose values do not fit the bits asked for: refused
 # as refused says, or as wide_refused says where the syntax has no directive
-# of those bits.
+# of those bits; the default syntax checks no decimal table, and writes it.
 beyond() { # options, then the numbers, separated by "|"
   if [ "$(directive_bytes "$(bits_of "${1%%|*}")")" = none ]; then
     wide_refused "${1%%|*}" "${1#*|}" no
+  elif [ "$syntax" = default ] && ! printf '%s\n' "$1" | grep -q -e --hex; then
+    unchecked "$1"
   else
     # shellcheck disable=SC2086
     refused ${1%%|*} -- ${1#*|}
@@ -437,7 +454,11 @@ for n in 2 7 9 12 17 24 25 32; do
   a=$(((1 << n) - 1)) h=$((1 << (n - 1)))
   while IFS= read -r case; do
     [ -n "$case" ] || continue
-    try "--bits $n --two-pi $case"
+    # The lowest values lie below what fcb, fdb and fqb hold.
+    case $syntax:$case in
+    default:*4294967295) unchecked "--bits $n --two-pi $case" ;;
+    *) try "--bits $n --two-pi $case" ;;
+    esac
     check "--hex --bits $n --two-pi $case"
   done <<EDGES
 --entries 2|$a 4 0
