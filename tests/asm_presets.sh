@@ -123,11 +123,11 @@ wide_refused() { # options numbers FITS
       break
     fi
   done
+  # shellcheck disable=SC2086
   if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] || [ -z "$named" ]; then
     printf 'FAIL %s: status %s, not refused as a width %s has no directive for: %s\n' \
       "$label" "$status" "$syntax" "$(cat "$work/err")"
     failures=$((failures + 1))
-  # shellcheck disable=SC2086
   elif [ "$3" = yes ] && ! tool --syntax "$named" $1 -- $2 >/dev/null 2>"$work/err"; then
     printf 'FAIL %s: refused, naming %s, which refuses it too: %s\n' "$label" "$named" "$(cat "$work/err")"
     failures=$((failures + 1))

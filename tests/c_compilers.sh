@@ -277,7 +277,7 @@ check() { # BUILD, then the options and the numbers separated by "|"
   case $type in *8_t) width=1 ;; *16_t) width=2 ;; *) width=4 ;; esac
   if [ "$syntax" = avr-c ]; then
     case $width in 1) read=byte ;; 2) read=word ;; *) read=dword ;; esac
-    advice="/* In flash: read entry i as ($type)pgm_read_$read(&$label[i]). */"
+    advice="/* In flash: read entry i as ($type)pgm_read_$read(&${label}[i]). */"
     if ! tr -d '\r' <"$work/c/table.c" | grep -qxF "$advice"; then
       fail "$tag: the table does not say $advice"
       return
