@@ -1145,6 +1145,10 @@ void check_option_call(const std::vector<std::string> &args, const command_line 
                             by_word.what == request::bad_option &&
                             std::strcmp(by_zero.problem, by_word.problem) != 0;
   if (numbers_read && uses_refused(m)) fail("options read that their syntax or width refuses", "");
+  // Without --label (whose names are the syntaxes' own), every refusal
+  // before the numbers is one of the model's.
+  if (!numbers_read && !m.label_given && !m.unclear && !uses_refused(m))
+    fail("good options refused", by_zero.problem);
   if (!numbers_read) {
     if (call.what != by_zero.what ||
         (call.what == request::bad_option && std::strcmp(call.problem, by_zero.problem) != 0))
