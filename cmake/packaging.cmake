@@ -33,7 +33,10 @@ elseif(SINETAB_DEB)
   set(SINETAB_INSTALLED bin/sinetab share/man/man1/sinetab.1.gz share/doc/sinetab/copyright
     share/doc/sinetab/changelog.gz share/bash-completion/completions/sinetab)
   install(TARGETS sinetab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/deb/changelog.in ${packaged}/changelog @ONLY)
+  # The changelog tells what NEWS.md tells, one entry a version.
+  include(${CMAKE_CURRENT_LIST_DIR}/news-changelog.cmake)
+  sinetab_news_changelog(${PROJECT_SOURCE_DIR}/NEWS.md ${CMAKE_CURRENT_LIST_DIR}/deb/changelog.in
+    ${packaged}/changelog)
   add_custom_command(OUTPUT ${packaged}/sinetab.1.gz ${packaged}/changelog.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${manual} ${packaged}/sinetab.1
     COMMAND gzip -9nf ${packaged}/sinetab.1
@@ -58,14 +61,13 @@ endif()
 set(CPACK_PACKAGE_NAME sinetab)
 set(CPACK_PACKAGE_VENDOR "sinetab maintainers")
 set(CPACK_PACKAGE_CONTACT ${SINETAB_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sine look-up tables as assembler source")
-set(CPACK_PACKAGE_DESCRIPTION
-  "sinetab writes a sine look-up table as assembler source, for programs on
-small 8-bit and 16-bit machines that would rather look a sine up than
-compute it. It samples one full turn of a sine wave, scales and shifts it,
-rounds every entry to a whole number and writes the values as byte or word
-directives for one of several assemblers. The same arguments give the same
-bytes on every machine.")
+# The summary (the first line) and the description (the rest) in one file,
+# whose first sentence is the README's first.
+set(description_file ${CMAKE_CURRENT_LIST_DIR}/description.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${description_file})
+file(READ ${description_file} description)
+string(REGEX MATCH "^[^\n]+" CPACK_PACKAGE_DESCRIPTION_SUMMARY "${description}")
+string(REGEX REPLACE "^[^\n]+\n\n" "" CPACK_PACKAGE_DESCRIPTION "${description}")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "help.hpp"
 
+#include "options.hpp"
 #include "syntax.hpp"
 #include "table.hpp"
 
@@ -12,11 +13,17 @@ void write_help(std::FILE *out, const char *name) {
                "Writes a table of count entries (default 256), entry i being\n"
                "  maxsine * sin(i / count * 6.28318) + offset\n"
                "(defaults 56 and 0) rounded to a whole number, as assembler source.\n"
+               "Numbers alone are read as 16-bit numbers, as the tool always read them\n"
+               "(65592 is 56); after an option or --, as written: maxsine and offset up\n"
+               "to 4294967295 either side of 0, count up to %d (-- 65592 is 65592).\n"
                "\n"
                "Options, only before the numbers:\n"
                "  --syntax NAME   write for the assembler NAME (below)\n"
                "  --label NAME    the table's label instead of sine\n"
                "  --words         16-bit entries instead of bytes\n"
+               "  --bits N        entries of N bits, %d to %d (default 8; --words is 16)\n"
+               "  --two-pi        a turn of 2 pi itself: each entry the true value, rounded\n"
+               "  --half-step     entry i taken at i + 1/2, as quarter-wave ROMs have it\n"
                "  --hex           values in hexadecimal, as the syntax's assembler writes them\n"
                "  --per-line N    values on a line, 1 to %d (default %d)\n"
                "  --start I       the first entry written is entry I (default 0)\n"
@@ -39,7 +46,8 @@ void write_help(std::FILE *out, const char *name) {
                "                    low byte first)\n"
                "\n"
                "Syntaxes:\n",
-               name, name, PER_LINE_MAX, VALUES_PER_LINE);
+               name, name, static_cast<int>(COUNT_MAX), BITS_MIN, BITS_MAX, PER_LINE_MAX,
+               VALUES_PER_LINE);
   for (const syntax &s : all_syntaxes())
     std::fprintf(out, "  %-8.*s  %-4.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
                  static_cast<int>(s.file_suffix.size()), s.file_suffix.data(),

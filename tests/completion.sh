@@ -58,7 +58,7 @@ syntaxes=("$@")
 starting_a=()
 for s in "${syntaxes[@]}"; do [[ $s == a* ]] && starting_a+=("$s"); done
 options=(--syntax --label --words --hex --per-line --start --entries --comment --output --header
-  --plot --help --version --origin --big-endian)
+  --plot --help --version --origin --big-endian --bits --two-pi --half-step)
 
 expect --syntax '' '=>' "${syntaxes[@]}"
 expect --syntax = '=>' "${syntaxes[@]}"

@@ -5,7 +5,8 @@
 # no override heeded), unpacks it into a scratch root with dpkg -x and checks
 # what is installed there: the program runs, built as Debian hardens it and
 # without a .comment section; the manual, the bash completion and the
-# copyright file, in Debian's machine-readable format, with the licence.
+# copyright file, in Debian's machine-readable format, with the licence; the
+# version, changelog and description those of NEWS.md and description.txt.
 # usage: deb_package.sh BUILD_DIR
 set -eu
 build=$(cd "$1" && pwd)
@@ -63,5 +64,8 @@ sed -n '/^Permission/,$p' "$source_dir/LICENSE" | cmp -s - "$work/licence" ||
   fail "the copyright file does not hold the licence of LICENSE"
 holder=$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")
 grep -qx "Copyright: $holder" "$copyright" || fail "the copyright file does not name $holder"
+# The package's version, changelog and description tell what NEWS.md, CMakeLists.txt
+# and cmake/description.txt do.
+sh "$source_dir/tests/release_facts.sh" "$program" "$deb" || fail "the package's facts disagree"
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: lintian finds no error and the program hardened; installed into a scratch root, the program runs"

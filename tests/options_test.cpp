@@ -581,8 +581,9 @@ TEST(Comment, SaysHowTheTableWasMade) {
     ::mkdir(file.substr(0, file.rfind('/')).c_str(), 0700);
     const run_result written = run_sinetab({"--comment", "--output", file, "--", "1", "1"});
     EXPECT_EQ(written.status, 0) << written.err;
-    EXPECT_EQ(read_file(file),
-              "* " + v + " --output '" + dir.path + "/" + shown + "' -- 1 1\nsine\tfcb\t0\n");
+    std::string expected = "* " + v;
+    expected.append(" --output '").append(dir.path).append("/").append(shown);
+    EXPECT_EQ(read_file(file), expected.append("' -- 1 1\nsine\tfcb\t0\n"));
   }
 #endif
   // A call too long for one line is cut short, within 240 bytes.
@@ -687,11 +688,17 @@ std::string help_text(const std::string &name) {
                      "Writes a table of count entries (default 256), entry i being\n"
                      "  maxsine * sin(i / count * 6.28318) + offset\n"
                      "(defaults 56 and 0) rounded to a whole number, as assembler source.\n"
+                     "Numbers alone are read as 16-bit numbers, as the tool always read them\n"
+                     "(65592 is 56); after an option or --, as written: maxsine and offset up\n"
+                     "to 4294967295 either side of 0, count up to 1048576 (-- 65592 is 65592).\n"
                      "\n"
                      "Options, only before the numbers:\n"
                      "  --syntax NAME   write for the assembler NAME (below)\n"
                      "  --label NAME    the table's label instead of sine\n"
                      "  --words         16-bit entries instead of bytes\n"
+                     "  --bits N        entries of N bits, 2 to 32 (default 8; --words is 16)\n"
+                     "  --two-pi        a turn of 2 pi itself: each entry the true value, rounded\n"
+                     "  --half-step     entry i taken at i + 1/2, as quarter-wave ROMs have it\n"
                      "  --hex           values in hexadecimal, as the syntax's assembler writes "
                      "them\n"
                      "  --per-line N    values on a line, 1 to 64 (default 8)\n"

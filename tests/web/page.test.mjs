@@ -45,10 +45,14 @@ before(async () => {
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   origin = `http://127.0.0.1:${server.address().port}`;
+  // No step has a time limit (0): on a slow or busy machine chromium may
+  // take longer than any limit would allow, and a step that fails says so.
   browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+    timeout: 0,
+    protocolTimeout: 0,
   });
   downloads = mkdtempSync(join(tmpdir(), 'sinetab-downloads-'));
 });
@@ -59,8 +63,14 @@ after(async () => {
   if (downloads) rmSync(downloads, { recursive: true, force: true });
 });
 
-async function open(query = '') {
+async function newPage() {
   const page = await browser.newPage();
+  page.setDefaultTimeout(0);
+  return page;
+}
+
+async function open(query = '') {
+  const page = await newPage();
   page.on('pageerror', (e) => assert.fail(`the page failed: ${e.message}`));
   await page.goto(`${origin}/${query}`);
   await page.waitForSelector('body[data-ready="yes"]');
@@ -169,7 +179,7 @@ test('a shared link reopens the same table', async () => {
   for (const name of ['maxsine=127', 'count=64', 'offset=128', 'syntax=ca65', 'per-line=16',
     'words=1', 'label=wave'])
     assert.ok(s.search.includes(name), `${name} in ${s.search}`);
-  const again = await browser.newPage();
+  const again = await newPage();
   await again.goto(`${origin}/`);
   await again.waitForSelector('body[data-ready="yes"]');
   await Promise.all([again.waitForNavigation(), again.goto(href)]);
@@ -181,23 +191,34 @@ test('a shared link reopens the same table', async () => {
   await page.close();
 });
 
+// Clicks Download and waits until chromium says the file is whole (or that
+// the download failed), however long that takes.
+async function download(page, session) {
+  let progress;
+  const ended = new Promise((done, failed) => {
+    progress = (e) => {
+      if (e.state === 'completed') done();
+      if (e.state === 'canceled') failed(new Error('the download was canceled'));
+    };
+    session.on('Browser.downloadProgress', progress);
+  });
+  await page.click('#download');
+  await ended.finally(() => session.off('Browser.downloadProgress', progress));
+}
+
 test('Download saves the table, named for the syntax', async () => {
   const page = await open('?maxsine=127&count=64&offset=128&syntax=ca65');
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.click('#download');
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  await download(page, session);
   const file = join(downloads, 'sine.s');
-  for (let waited = 0; !existsSync(file) && waited < 100; ++waited)
-    await new Promise((done) => setTimeout(done, 100));
   assert.ok(existsSync(file), `no sine.s in ${readdirSync(downloads)}`);
   assert.ok(readFileSync(file).equals(sinetab(['--syntax', 'ca65', '127', '64', '128']).out));
   // A raw image is saved as its bytes, every one of the 256 values included.
   await setFields(page, { maxsine: '127', count: '256', offset: '128', syntax: 'binary' });
   const image = join(downloads, 'sine.bin');
-  await page.click('#download');
-  for (let waited = 0; !existsSync(image) && waited < 100; ++waited)
-    await new Promise((done) => setTimeout(done, 100));
-  await new Promise((done) => setTimeout(done, 200));
+  await download(page, session);
   assert.ok(readFileSync(image).equals(sinetab(['--syntax', 'binary', '127', '256', '128']).out));
   await page.close();
 });

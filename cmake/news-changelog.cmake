@@ -1,0 +1,92 @@
+# SPDX-License-Identifier: MIT
+# The Debian changelog, made from NEWS.md when the build is configured: one
+# entry a version, newest first, as NEWS.md has them. A heading
+# "## VERSION (YYYY-MM-DD)" starts an entry, "- " an item and a line
+# indented by two blanks goes on with it; backquotes are left out. Each
+# entry is the template (cmake/deb/changelog.in) with @NEWS_VERSION@,
+# @NEWS_CHANGES@ and @NEWS_DATE@ filled in.
+#   sinetab_news_changelog(NEWS TEMPLATE OUTPUT)
+
+# Debian's date for noon UTC of a day, as RFC 2822 (and date -R) writes it.
+function(sinetab_debian_date year month day result)
+  # Sakamoto's weekday, 0 for Sunday.
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(days Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET days ${weekday} weekday_name)
+  list(GET months ${index} month_name)
+  set(${result} "${weekday_name}, ${day} ${month_name} ${year} 12:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+function(sinetab_news_changelog news template output)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${news} ${template})
+  file(READ ${template} entry_template)
+  file(READ ${news} text)
+  # A list holds no ';' and no unmatched '[' or ']' as they are.
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "[" "<open>" text "${text}")
+  string(REPLACE "]" "<close>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+
+  set(changelog "")
+  set(separator "")
+  set(NEWS_VERSION "")
+  set(NEWS_CHANGES "")
+  set(number 0)
+  # One more heading after the last line ends the last entry.
+  foreach(line IN LISTS lines ITEMS "## end")
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "^## ")
+      if(NEWS_VERSION)
+        if(NOT NEWS_CHANGES)
+          message(FATAL_ERROR "${news}: version ${NEWS_VERSION} lists no change")
+        endif()
+        string(CONFIGURE "${entry_template}" entry @ONLY)
+        string(APPEND changelog "${separator}${entry}")
+        set(separator "\n")
+      endif()
+      if(line STREQUAL "## end")
+        break()
+      endif()
+      if(NOT line MATCHES "^## ([0-9]+(\\.[0-9]+)*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+        message(FATAL_ERROR "${news}:${number}: not a heading '## VERSION (YYYY-MM-DD)'")
+      endif()
+      set(NEWS_VERSION ${CMAKE_MATCH_1})
+      sinetab_debian_date(${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5} NEWS_DATE)
+      set(NEWS_CHANGES "")
+      set(newline "")
+    elseif(NOT NEWS_VERSION OR line STREQUAL "")
+      # What comes before the first version, and the blank lines.
+    elseif(line MATCHES "^- (.+)$")
+      string(APPEND NEWS_CHANGES "${newline}  * ${CMAKE_MATCH_1}")
+      set(newline "\n")
+    elseif(line MATCHES "^  ([^ ].*)$" AND NEWS_CHANGES)
+      string(APPEND NEWS_CHANGES "\n    ${CMAKE_MATCH_1}")
+    else()
+      message(FATAL_ERROR "${news}:${number}: neither an item ('- ') nor its next line (two blanks)")
+    endif()
+  endforeach()
+  if(NOT changelog)
+    message(FATAL_ERROR "${news}: no version")
+  endif()
+
+  string(REPLACE "`" "" changelog "${changelog}")
+  string(REPLACE "<semicolon>" ";" changelog "${changelog}")
+  string(REPLACE "<open>" "[" changelog "${changelog}")
+  string(REPLACE "<close>" "]" changelog "${changelog}")
+  # Written only where it changes, so that a new configure remakes nothing.
+  set(before "")
+  if(EXISTS ${output})
+    file(READ ${output} before)
+  endif()
+  if(NOT before STREQUAL changelog)
+    file(WRITE ${output} "${changelog}")
+  endif()
+endfunction()
