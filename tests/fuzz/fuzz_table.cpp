@@ -859,13 +859,14 @@ std::vector<std::uint64_t> read_mem(const std::vector<std::string> &lines, std::
 }
 
 // A MIF: WIDTH in bits and DEPTH, both radixes, then "address : value;",
-// the addresses in four hex digits or as many as the last needs.
+// the addresses in four hex digits, or as many as the last needs rounded up
+// to whole bytes.
 std::vector<std::uint64_t> read_mif(const std::vector<std::string> &lines, std::size_t digits,
                                     int bits) {
   const std::size_t depth = lines.size() < 9 ? 0 : lines.size() - 8;
   std::size_t address_digits = 4;
   while (depth > 0 && address_digits < 16 && (depth - 1) >> (4 * address_digits) != 0)
-    ++address_digits;
+    address_digits += 2;
   const std::string header = "WIDTH=" + std::to_string(bits) + ";";
   if (depth == 0 || lines[0] != header || lines[1] != "DEPTH=" + std::to_string(depth) + ";" ||
       !lines[2].empty() || lines[3] != "ADDRESS_RADIX=HEX;" || lines[4] != "DATA_RADIX=HEX;" ||
