@@ -7,7 +7,8 @@
 # time is also given as a ratio to cat and to the floor, since absolute times
 # move with the machine. Then instructions for the largest table (callgrind).
 # usage: bench/compare.sh [BUILD_DIR] (a build configured with -DSINETAB_BENCH=ON)
-#   ROUNDS=N (default 10) rounds of RUNS=N (default 100) runs of each command.
+#   ROUNDS=N (default 10) rounds of RUNS=N (default 100) runs of each command;
+#   BENCH_CPU=K pins them to processor K (default the last).
 set -eu
 build=${1:-build}
 rounds=${ROUNDS:-10}
@@ -40,11 +41,12 @@ PY
 # core and cache. Rounds alternate the commands, so that a slow spell of the
 # machine falls on all of them alike; each figure is the median over rounds.
 pin=""
-command -v taskset >/dev/null && pin="taskset -c $(($(nproc) - 1))"
+command -v taskset >/dev/null && pin="taskset -c ${BENCH_CPU:-$(($(nproc) - 1))}"
 # The last table is in a syntax with a range check, which the printf port
 # does not write: its row compares sinetab with cat and the floor alone.
 for table in "default:" "4096:127 4096 128" "largest:127 32767 128" \
-  "checked:--syntax ca65 -100 32767"; do
+  "checked:--syntax ca65 -100 32767" "c32:--syntax c --bits 32 2147483647 65536 0" \
+  "dds12:--syntax mem --bits 12 --two-pi --half-step 2047 65536 2048"; do
   name=${table%%:*}
   args=${table#*:}
   port="$build/printf_port $args"

@@ -2,9 +2,17 @@
 # SPDX-License-Identifier: MIT
 # Runs a Windows program under Wine, quietly, in the given prefix.
 # usage: wine-run.sh PREFIX PROGRAM [ARGUMENT...]
+#        wine-run.sh PREFIX --server start|stop
 # The Wine server is started first, with its output closed: a server that
 # the program started would hold the caller's output open for seconds after
 # the program ended, and a test runner waits for that.
+#
+# Such a server stops a few seconds after the prefix's last program, and a
+# program started while it starts or stops may fail in Wine's client
+# ("recvmsg: Connection reset by peer"). For a whole test run, --server start
+# starts one that stays (making the prefix's folder, which the server needs),
+# and --server stop ends it with every program of the prefix and waits until
+# they are gone.
 set -eu
 WINEPREFIX=$1
 WINEDEBUG=-all
@@ -17,6 +25,22 @@ if [ -x /usr/lib/wine/wine64 ]; then
 else
   wine=$(command -v wine64 || command -v wine) || { echo "wine-run.sh: no Wine found" >&2; exit 127; }
   server=$(command -v wineserver)
+fi
+if [ "${1:-}" = --server ]; then
+  case ${2:-} in
+  start)
+    mkdir -p "$WINEPREFIX"
+    # A server left by an interrupted run, or one that stops when idle, is
+    # replaced; -p without a time keeps the new one until it is ended.
+    "$server" -k 2>/dev/null || true
+    "$server" -w
+    exec "$server" -p </dev/null >/dev/null 2>&1 ;;
+  stop)
+    "$server" -k 2>/dev/null || true
+    exec "$server" -w ;;
+  esac
+  echo "usage: wine-run.sh PREFIX --server start|stop" >&2
+  exit 2
 fi
 "$server" -p3 </dev/null >/dev/null 2>&1 || true
 

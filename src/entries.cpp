@@ -169,36 +169,40 @@ std::uint64_t fixed_limit(double margin, const fixed_scale &scale) {
 struct decision {
   fixed_scale scale;
   std::uint64_t zero_limit, half_limit, half, fraction_mask;
-  bool zero_has_sign;
 };
 
 decision decision_for(const table_params &params, estimate_margins margins) {
   const fixed_scale scale = scale_for(params);
   const bool constant = params.turn == turn_kind::constant;
-  return {scale,
-          constant ? fixed_limit(margins.zero, scale) : 0,
-          fixed_limit(margins.half, scale),
-          std::uint64_t{1} << (scale.fraction - 1),
-          (std::uint64_t{1} << scale.fraction) - 1,
-          constant};
+  return {scale, constant ? fixed_limit(margins.zero, scale) : 0, fixed_limit(margins.half, scale),
+          std::uint64_t{1} << (scale.fraction - 1), (std::uint64_t{1} << scale.fraction) - 1};
 }
 
-template <typename Estimates>
+// ZERO_HAS_SIGN: the constant turn's, where "-0" is printed. The decision's
+// limits are copied aside: the stores to out could alias its fields.
+template <bool ZERO_HAS_SIGN, typename Estimates>
 void decide_each(const table_params &params, int first, int n, printed_value *out,
                  const decision &d, Estimates for_each) {
+  const double one = d.scale.one;
+  const int fraction_bits = d.scale.fraction;
+  const std::uint64_t zero_limit = d.zero_limit, half_limit = d.half_limit, half = d.half;
+  const std::uint64_t fraction_mask = d.fraction_mask;
   for_each(params, first, n, [&](int k, double estimate) {
-    const auto fixed = static_cast<std::uint64_t>(std::fabs(estimate) * d.scale.one);
-    const std::uint64_t fraction = fixed & d.fraction_mask;
+    // Through a signed integer, one instruction where an unsigned one takes
+    // several: the magnitude lies below 2^62.
+    const auto fixed =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(std::fabs(estimate) * one));
+    const std::uint64_t fraction = fixed & fraction_mask;
     // Unsigned wrap-around makes each test one comparison: the magnitude
     // below the zero margin, the fraction within the half margin of a half.
-    const bool near_zero = fixed < d.zero_limit;
-    const bool near_half = fraction - (d.half - d.half_limit) < 2 * d.half_limit;
+    const bool near_zero = fixed < zero_limit;
+    const bool near_half = fraction - (half - half_limit) < 2 * half_limit;
     if (near_zero || near_half) {
       out[k] = exact_entry(params, first + k);
     } else {
       // Far from every boundary the estimate rounds as the exact value does.
-      const std::uint64_t whole = (fixed + d.half) >> d.scale.fraction;
-      out[k] = {estimate < 0 && (d.zero_has_sign || whole != 0), whole};
+      const std::uint64_t whole = (fixed + half) >> fraction_bits;
+      out[k] = {estimate < 0 && (ZERO_HAS_SIGN || whole != 0), whole};
     }
   });
 }
@@ -286,8 +290,7 @@ estimate_margins margins_for(const table_params &params) {
   }
   if (!is_wide(params)) return ESTIMATE_MARGINS;
   const double bound = 5 * estimate_bound(params);
-  const double largest =
-      static_cast<double>(std::llabs(params.maxsine) + std::llabs(params.offset));
+  const auto largest = static_cast<double>(std::llabs(params.maxsine) + std::llabs(params.offset));
   return {bound, bound + (largest >= 1e6 ? DECIMAL_STEP_WIDE : 0)};
 }
 
@@ -295,11 +298,12 @@ void printed_entries(const table_params &params, int first, int n, printed_value
                      estimate_margins margins) {
   const decision d = decision_for(params, margins);
   if (params.turn == turn_kind::two_pi)
-    decide_each(params, first, n, out, d, [](const table_params &p, int f, int m, auto each) {
-      for_each_true_estimate(p, f, m, each);
-    });
+    decide_each<false>(params, first, n, out, d,
+                       [](const table_params &p, int f, int m, auto each) {
+                         for_each_true_estimate(p, f, m, each);
+                       });
   else
-    decide_each(params, first, n, out, d, [](const table_params &p, int f, int m, auto each) {
+    decide_each<true>(params, first, n, out, d, [](const table_params &p, int f, int m, auto each) {
       for_each_estimate(p, f, m, each);
     });
 }

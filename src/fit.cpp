@@ -153,7 +153,8 @@ const value_form *pick(const table_params &params, table_span span, const syntax
 
 // The widths a request tries in turn: the one asked for, and where the
 // syntax widens, the wider ones after it.
-template <typename Each> const value_form *for_each_width(const syntax &s, width_request w, Each each) {
+template <typename Each>
+const value_form *for_each_width(const syntax &s, width_request w, Each each) {
   if (const value_form *f = each(w.bits)) return f;
   if (!(w.widens && s.bytes_widen)) return nullptr;
   for (const int wider : {16, 32})
@@ -214,9 +215,9 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
                  bits == 8 || bits == 16 ? "" : " value", length, s.name.data());
   else
     std::fprintf(err, "%s: the values run from %lld to %lld, which no %s%s%.*s of %.*s holds", name,
-                 static_cast<long long>(r.low), static_cast<long long>(r.high),
-                 widened ? "" : noun, widened ? "" : " ", static_cast<int>(s.form_noun.size()),
-                 s.form_noun.data(), length, s.name.data());
+                 static_cast<long long>(r.low), static_cast<long long>(r.high), widened ? "" : noun,
+                 widened ? "" : " ", static_cast<int>(s.form_noun.size()), s.form_noun.data(),
+                 length, s.name.data());
   char plural[32];
   if (bits == 8 || bits == 16)
     std::snprintf(plural, sizeof plural, "%ss", noun);
@@ -232,9 +233,11 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
   const int container = container_of(s, bits);
   const forms_of_a_width &own = forms_of(s, container == 0 ? 32 : container);
   const value_form *unsigned_own = unsigned_form(own, container);
-  const forms_of_a_width view = {unsigned_own != nullptr ? hex_range(*unsigned_own, bits) : value_form{}};
+  const forms_of_a_width view = {unsigned_own != nullptr ? hex_range(*unsigned_own, bits)
+                                                         : value_form{}};
   std::int64_t offset = 0;
-  const bool offset_fits = container != 0 && fitting_offset(params, span, hex ? view : own, r, bits, offset);
+  const bool offset_fits =
+      container != 0 && fitting_offset(params, span, hex ? view : own, r, bits, offset);
   // The narrowest wider width that holds them, as --words where that is 16.
   int wider = 0;
   for (int w = bits + 1; w <= 32 && wider == 0 && !widened; ++w) {

@@ -2,36 +2,57 @@
 #include "image.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "entries.hpp"
+
+namespace {
+
+// Calls f with the bytes a value of `bits` bits takes, as a constant, so
+// that the loops over a value's bytes unroll.
+template <typename F> auto with_value_size(int bits, F f) {
+  switch (bytes_per_value(bits)) {
+  case 1:
+    return f(std::integral_constant<std::size_t, 1>{});
+  case 2:
+    return f(std::integral_constant<std::size_t, 2>{});
+  case 3:
+    return f(std::integral_constant<std::size_t, 3>{});
+  default:
+    return f(std::integral_constant<std::size_t, 4>{});
+  }
+}
+
+} // namespace
 
 void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
                 image_bytes &out) {
   // Its own loop rather than for_each_printed: the bytes are stored through
   // a pointer that a callback would have to reload after every store.
   printed_value block[ENTRY_BLOCK];
-  std::uint8_t *at = out.bytes;
-  const std::size_t size = bytes_per_value(bits);
   const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
-  value_range r{0, 0};
-  const int last = span.first + span.entries;
-  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-    const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    for (int k = 0; k < n; ++k) {
-      const std::int64_t v = signed_value(block[k]);
-      if (first + k == span.first) r = {v, v};
-      r.low = std::min(r.low, v);
-      r.high = std::max(r.high, v);
-      // Conversion to an unsigned type is modulo its range.
-      const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-      for (std::size_t b = 0; b < size; ++b)
-        at[big_endian ? size - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
-      at += size;
+  with_value_size(bits, [&](auto size) {
+    std::uint8_t *at = out.bytes;
+    value_range r{0, 0};
+    const int last = span.first + span.entries;
+    for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, last - first);
+      printed_entries(params, first, n, block);
+      for (int k = 0; k < n; ++k) {
+        const std::int64_t v = signed_value(block[k]);
+        if (first + k == span.first) r = {v, v};
+        r.low = std::min(r.low, v);
+        r.high = std::max(r.high, v);
+        // Conversion to an unsigned type is modulo its range.
+        const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
+        for (std::size_t b = 0; b < size(); ++b)
+          at[big_endian ? size() - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+        at += size();
+      }
     }
-  }
-  out.size = static_cast<std::size_t>(at - out.bytes);
-  out.range = r;
+    out.size = static_cast<std::size_t>(at - out.bytes);
+    out.range = r;
+  });
 }
 
 namespace {
@@ -178,21 +199,59 @@ bool write_srec(text_out &t, const image_bytes &image, std::uint32_t origin) {
   return finish(t);
 }
 
-// Value k of the image, as the memory file's word of its width.
+// Value k of the image, as the memory file's word of its width: SIZE bytes.
+template <std::size_t SIZE>
 std::uint64_t value_at(const image_bytes &image, const image_layout &layout, std::size_t k) {
-  const std::size_t size = bytes_per_value(layout.bits);
-  const std::uint8_t *at = image.bytes + k * size;
+  const std::uint8_t *at = image.bytes + k * SIZE;
   std::uint64_t value = 0;
-  for (std::size_t b = 0; b < size; ++b)
-    value |= std::uint64_t{at[layout.big_endian ? size - 1 - b : b]} << (8 * b);
+  for (std::size_t b = 0; b < SIZE; ++b)
+    value |= std::uint64_t{at[layout.big_endian ? SIZE - 1 - b : b]} << (8 * b);
   return value;
 }
 
-// The value in as many hex digits as its bits take, no more: a reader of a
-// memory that narrow warns at a digit too many.
-void put_value(text_out &t, const image_layout &layout, std::uint64_t value) {
-  for (int shift = 4 * ((layout.bits + 3) / 4) - 4; shift >= 0; shift -= 4)
-    *t.end++ = HEX_DIGITS[(value >> shift) & 15];
+// Calls f with the hex digits a value of `bits` bits takes, as a constant.
+template <typename F> auto with_digits(int bits, F f) {
+  switch ((bits + 3) / 4) {
+  case 1:
+    return f(std::integral_constant<int, 1>{});
+  case 2:
+    return f(std::integral_constant<int, 2>{});
+  case 3:
+    return f(std::integral_constant<int, 3>{});
+  case 4:
+    return f(std::integral_constant<int, 4>{});
+  case 5:
+    return f(std::integral_constant<int, 5>{});
+  case 6:
+    return f(std::integral_constant<int, 6>{});
+  case 7:
+    return f(std::integral_constant<int, 7>{});
+  default:
+    return f(std::integral_constant<int, 8>{});
+  }
+}
+
+// The value in DIGITS hex digits, as many as its bits take and no more: a
+// reader of a memory that narrow warns at a digit too many.
+template <int DIGITS> void put_value(text_out &t, std::uint64_t value) {
+  for (int k = DIGITS - 1; k >= 0; --k)
+    t.end[DIGITS - 1 - k] = HEX_DIGITS[(value >> (4 * k)) & 15];
+  t.end += DIGITS;
+}
+
+// Calls each(k, put) for every value k of the image, in order, where put()
+// writes the value's digits.
+template <typename Each>
+bool for_each_value(text_out &t, const image_bytes &image, const image_layout &layout, Each each) {
+  return with_digits(layout.bits, [&](auto digits) {
+    constexpr std::size_t SIZE = (4 * digits() + 7) / 8;
+    const std::size_t n = image.size / SIZE;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint64_t value = value_at<SIZE>(image, layout, k);
+      if (!each(k, [&] { put_value<digits()>(t, value); })) return false;
+    }
+    return true;
+  });
 }
 
 std::size_t values_of(const image_bytes &image, const image_layout &layout) {
@@ -201,13 +260,13 @@ std::size_t values_of(const image_bytes &image, const image_layout &layout) {
 
 // One value a line, as $readmemh reads it: hex digits of the memory's width.
 bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
-  const std::size_t n = values_of(image, layout);
-  for (std::size_t k = 0; k < n; ++k) {
+  const bool written = for_each_value(t, image, layout, [&](std::size_t, auto put_digits) {
     if (!make_room(t)) return false;
-    put_value(t, layout, value_at(image, layout, k));
+    put_digits();
     *t.end++ = '\n';
-  }
-  return finish(t);
+    return true;
+  });
+  return written && finish(t);
 }
 
 void put_decimal(text_out &t, std::size_t n) {
@@ -221,28 +280,30 @@ void put_decimal(text_out &t, std::size_t n) {
 }
 
 // The width and depth, both radixes, then "address : value;" for every
-// address between CONTENT BEGIN and END, in four hex digits or as many as the
-// last address needs.
+// address between CONTENT BEGIN and END, in four hex digits or as many (an
+// even count) as the last address needs.
 bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout) {
   const std::size_t n = values_of(image, layout);
   int address_digits = 4;
   while ((n - 1) >> (4 * address_digits) != 0)
-    ++address_digits;
+    address_digits += 2;
   put(t, "WIDTH=");
   put_decimal(t, static_cast<std::size_t>(layout.bits));
   put(t, ";\nDEPTH=");
   put_decimal(t, n);
   put(t, ";\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n");
-  for (std::size_t k = 0; k < n; ++k) {
+  const bool written = for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
     if (!make_room(t)) return false;
     *t.end++ = '\t';
-    for (int shift = 4 * address_digits - 4; shift >= 0; shift -= 4)
-      *t.end++ = HEX_DIGITS[(k >> shift) & 15];
+    // An even count of digits: a byte's two at a time.
+    for (int shift = 4 * address_digits - 8; shift >= 0; shift -= 8)
+      put_hex(t, static_cast<std::uint8_t>(k >> shift));
     put(t, " : ");
-    put_value(t, layout, value_at(image, layout, k));
+    put_digits();
     put(t, ";\n");
-  }
-  if (!make_room(t)) return false;
+    return true;
+  });
+  if (!written || !make_room(t)) return false;
   put(t, "END;\n");
   return finish(t);
 }
@@ -252,13 +313,14 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
 bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout) {
   const std::size_t n = values_of(image, layout);
   put(t, "memory_initialization_radix=16;\nmemory_initialization_vector=\n");
-  for (std::size_t k = 0; k < n; ++k) {
+  const bool written = for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
     if (!make_room(t)) return false;
-    put_value(t, layout, value_at(image, layout, k));
+    put_digits();
     *t.end++ = k + 1 < n ? ',' : ';';
     *t.end++ = '\n';
-  }
-  return finish(t);
+    return true;
+  });
+  return written && finish(t);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ inline printed_value printed_of(std::int64_t v) {
   return {v < 0, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v)};
 }
 
-// Longest text render_printed writes: a sign and eleven digits.
+// Longest text render_printed writes: a sign and eleven digits (a magnitude
+// below 10^12, which put_short's four digits above the last eight take).
 inline constexpr int RENDERED_MAX = 12;
 
 // The whole number v prints as. Needs |v| < 1e10. Zero of either sign is "0".
@@ -37,19 +38,15 @@ inline constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192
                                       "75767778798081828384858687888990919293949596979899";
 
 // Writes the two digits of n < 100 at `at`.
-inline void put_digit_pair(char *at, std::uint64_t n) {
+inline void put_digit_pair(char *at, std::uint32_t n) {
   const char *const pair = DIGIT_PAIRS + std::size_t{2} * n;
   at[0] = pair[0];
   at[1] = pair[1];
 }
 
-// Writes "-" for a negative value, then the digits; returns the end of the
-// text. Inline, since it runs once for every entry of a table: one case for
-// each length up to four digits, two digits at a time from DIGIT_PAIRS; the
-// rare longer ones from the last digit back.
-inline char *render_printed(char *out, printed_value p) {
-  if (p.negative) *out++ = '-';
-  std::uint64_t m = p.magnitude;
+// The digits of n < 10000, without leading zeros; returns their end. One
+// case for each length, two digits at a time from DIGIT_PAIRS.
+inline char *put_short(char *out, std::uint32_t m) {
   if (m < 10) {
     *out = static_cast<char>('0' + m);
     return out + 1;
@@ -63,25 +60,33 @@ inline char *render_printed(char *out, printed_value p) {
     put_digit_pair(out + 1, m % 100);
     return out + 3;
   }
-  if (m < 10000) {
-    put_digit_pair(out, m / 100);
-    put_digit_pair(out + 2, m % 100);
-    return out + 4;
+  put_digit_pair(out, m / 100);
+  put_digit_pair(out + 2, m % 100);
+  return out + 4;
+}
+
+// The four digits of n < 10000, leading zeros included.
+inline char *put_four(char *out, std::uint32_t n) {
+  put_digit_pair(out, n / 100);
+  put_digit_pair(out + 2, n % 100);
+  return out + 4;
+}
+
+// Writes "-" for a negative value, then the digits; returns the end of the
+// text. Inline, since it runs once for every entry of a table: up to four
+// digits by their length; longer ones (up to 11) as the digits above the
+// last four or eight, then those in groups of four, in 32-bit arithmetic.
+inline char *render_printed(char *out, printed_value p) {
+  if (p.negative) *out++ = '-';
+  const std::uint64_t m = p.magnitude;
+  if (m < 10000) return put_short(out, static_cast<std::uint32_t>(m));
+  if (m < 100000000) {
+    const auto n = static_cast<std::uint32_t>(m);
+    return put_four(put_short(out, n / 10000), n % 10000);
   }
-  int digits = 5;
-  for (std::uint64_t bound = 100000; m >= bound && digits < 20; bound *= 10)
-    ++digits;
-  char *const end = out + digits;
-  char *at = end;
-  for (; m >= 100; m /= 100) {
-    at -= 2;
-    put_digit_pair(at, m % 100);
-  }
-  if (m >= 10)
-    put_digit_pair(at - 2, m);
-  else
-    at[-1] = static_cast<char>('0' + m);
-  return end;
+  const auto low = static_cast<std::uint32_t>(m % 100000000);
+  out = put_short(out, static_cast<std::uint32_t>(m / 100000000));
+  return put_four(put_four(out, low / 10000), low % 10000);
 }
 
 // round_value, then render_printed.

@@ -581,8 +581,9 @@ TEST(Comment, SaysHowTheTableWasMade) {
     ::mkdir(file.substr(0, file.rfind('/')).c_str(), 0700);
     const run_result written = run_sinetab({"--comment", "--output", file, "--", "1", "1"});
     EXPECT_EQ(written.status, 0) << written.err;
-    EXPECT_EQ(read_file(file),
-              "* " + v + " --output '" + dir.path + "/" + shown + "' -- 1 1\nsine\tfcb\t0\n");
+    std::string expected = "* " + v;
+    expected.append(" --output '").append(dir.path).append("/").append(shown);
+    EXPECT_EQ(read_file(file), expected.append("' -- 1 1\nsine\tfcb\t0\n"));
   }
 #endif
   // A call too long for one line is cut short, within 240 bytes.

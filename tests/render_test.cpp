@@ -96,6 +96,12 @@ const digits_case DIGITS[] = {
     {{false, 909090}, "909090"},
     {{false, 999999}, "999999"},
     {{true, 1000000}, "-1000000"},
+    {{false, 99999999}, "99999999"},
+    {{true, 100000000}, "-100000000"},
+    {{false, 100000001}, "100000001"},
+    {{false, 4294967295}, "4294967295"},
+    {{true, 8589934590}, "-8589934590"},
+    {{false, 99999999999}, "99999999999"},
 };
 
 TEST(RenderPrinted, WritesTheSignThenTheDecimalDigits) {
@@ -116,6 +122,18 @@ TEST(RenderPrinted, AgreesWithToCharsForEveryMagnitude) {
     ASSERT_EQ(std::string_view(fast, static_cast<std::size_t>(fast_end - fast)),
               std::string_view(plain, static_cast<std::size_t>(plain_end - plain)))
         << m;
+  }
+  // And the wide ones: every length, each side of every split.
+  for (std::uint64_t m = 1000000; m < 100000000000; m = m * 3 + 7) {
+    const std::uint64_t split = m / 100000000 * 100000000; // 0 below 10^8
+    for (const std::uint64_t v : {m, m - 1, m / 10000 * 10000, split != 0 ? split - 1 : m}) {
+      char fast[RENDERED_MAX], plain[RENDERED_MAX];
+      const char *fast_end = render_printed(fast, {false, v});
+      const char *plain_end = std::to_chars(plain, plain + RENDERED_MAX, v).ptr;
+      ASSERT_EQ(std::string_view(fast, static_cast<std::size_t>(fast_end - fast)),
+                std::string_view(plain, static_cast<std::size_t>(plain_end - plain)))
+          << v;
+    }
   }
 }
 

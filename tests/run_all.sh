@@ -20,6 +20,14 @@ configure() { # name, then cmake arguments
   cmake -S . -B "build-ci/$name" -DSINETAB_WERROR=ON "$@" >"build-ci/$name.log"
 }
 
+# The windows target's programs share one Wine server, started before its
+# build lists the tests and ended after the zip is checked, or when the run
+# fails: a server that stops when idle races with a program started as it
+# stops (see cmake/wine-run.sh).
+wine_server() { # start or stop
+  sh cmake/wine-run.sh "$PWD/build-ci/windows/wineprefix" --server "$1"
+}
+
 run() {
   name=$1
   shift
@@ -76,7 +84,12 @@ run() {
     # 64-bit Windows, cross-built with MinGW-w64 and run under Wine: every line
     # of a table ends in CR LF there, and nothing else changes.
     configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-      -DSINETAB_GTEST_SOURCE=$gtest_source ;;
+      -DSINETAB_GTEST_SOURCE=$gtest_source
+    trap 'wine_server stop' EXIT
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    wine_server start ;;
   deb)
     # The Debian package: linked as Debian links, lintian finds no error, and
     # the program runs from where dpkg puts it.
@@ -121,7 +134,11 @@ run() {
   cmake --build "build-ci/$name" -j "$jobs"
   ctest --test-dir "build-ci/$name" --output-on-failure --no-tests=error -j "$jobs"
   # The zip of the program and its manual, as a Windows user gets it.
-  if [ "$name" = windows ]; then sh tests/zip_package.sh build-ci/windows; fi
+  if [ "$name" = windows ]; then
+    sh tests/zip_package.sh build-ci/windows
+    wine_server stop
+    trap - EXIT HUP INT TERM
+  fi
 }
 
 targets=${*:-gcc lint clang gcc-O0 gcc-O3-native i686 aarch64 s390x windows wasm web deb sanitize fuzz}

@@ -13,6 +13,8 @@
 #else
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -85,6 +87,22 @@ std::vector<std::string> emulator() {
       words.push_back(w);
   }
   return words;
+}
+
+// A copy in dir, which anyone may run, of the file a word of the command
+// names; the word itself where it names none (a program looked up in PATH,
+// an option, a folder).
+std::string copy_for_anyone(const std::string &word, const scratch_dir &dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!word.starts_with('/') || !fs::is_regular_file(word, error)) return word;
+  // Numbered, so that two files of one name stay apart; the name is kept
+  // for a runner that tells a script's kind by it (node's .mjs).
+  static int copied = 0;
+  std::string copy = dir / (std::to_string(copied++) + "-" + fs::path(word).filename().string());
+  fs::copy_file(word, copy, error);
+  fs::permissions(copy, fs::perms(0755), error);
+  return copy;
 }
 
 std::string slurp(std::FILE *f) {
@@ -247,15 +265,31 @@ std::string text_lines(const std::string &text) {
 }
 
 run_result run_sinetab(const std::vector<std::string> &args, const run_options &options) {
+  const user_ids user = nobody();
+  const bool drop = options.as_nobody && geteuid() == 0;
+  // The user nobody may be unable to reach the build (a clone in a folder
+  // of mode 0700, as mktemp -d makes), so it runs copies of the files it
+  // needs, the program and an emulator's script, from a folder of its own;
+  // the program still goes by its own path, which its messages give.
+  std::optional<scratch_dir> copies;
+  if (drop) {
+    copies.emplace();
+    std::filesystem::permissions(copies->path, std::filesystem::perms(0755));
+  }
+  const auto reachable = [&](const std::string &file) {
+    return drop ? copy_for_anyone(file, *copies) : file;
+  };
+  const std::string tested = reachable(sinetab_path());
   std::vector<std::string> words = emulator();
-  std::string program = sinetab_path();
+  std::string program = tested;
   if (!words.empty()) {
     program = words.front();
-    if (options.argv0 != nullptr) {
+    std::transform(words.begin() + 1, words.end(), words.begin() + 1, reachable);
+    if (options.argv0 != nullptr || drop) {
       words.emplace_back("-0");
-      words.emplace_back(options.argv0);
+      words.emplace_back(options.argv0 != nullptr ? options.argv0 : sinetab_path());
     }
-    words.push_back(sinetab_path());
+    words.push_back(tested);
   } else {
     words.emplace_back(options.argv0 != nullptr ? options.argv0 : sinetab_path());
   }
@@ -268,12 +302,13 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
 
   std::FILE *out = std::tmpfile();
   std::FILE *err = std::tmpfile();
-  const user_ids user = nobody();
-  const bool drop = options.as_nobody && geteuid() == 0;
+  // Nobody works in its own folder, which it may enter.
+  const char *cwd = options.cwd;
+  if (cwd == nullptr && drop) cwd = copies->path.c_str();
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    if (options.cwd != nullptr && chdir(options.cwd) != 0) _exit(127);
+    if (cwd != nullptr && chdir(cwd) != 0) _exit(127);
     if (drop && !become(user)) _exit(127);
     if (options.file_size_limit > 0) {
       // A signal's death writes no core file (the emulator's would be one).

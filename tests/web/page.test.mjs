@@ -45,10 +45,14 @@ before(async () => {
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   origin = `http://127.0.0.1:${server.address().port}`;
+  // No step has a time limit (0): on a slow or busy machine chromium may
+  // take longer than any limit would allow, and a step that fails says so.
   browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+    timeout: 0,
+    protocolTimeout: 0,
   });
   downloads = mkdtempSync(join(tmpdir(), 'sinetab-downloads-'));
 });
@@ -59,8 +63,14 @@ after(async () => {
   if (downloads) rmSync(downloads, { recursive: true, force: true });
 });
 
-async function open(query = '') {
+async function newPage() {
   const page = await browser.newPage();
+  page.setDefaultTimeout(0);
+  return page;
+}
+
+async function open(query = '') {
+  const page = await newPage();
   page.on('pageerror', (e) => assert.fail(`the page failed: ${e.message}`));
   await page.goto(`${origin}/${query}`);
   await page.waitForSelector('body[data-ready="yes"]');
@@ -137,6 +147,58 @@ test('the largest table is the native one', async () => {
   await page.close();
 });
 
+test('--bits, --two-pi and --half-step make the native table and picture', async () => {
+  const page = await open();
+  // A 24-bit table on the true turn, for an assembler, in decimal and in hex.
+  await setFields(page, {
+    maxsine: '8388607', count: '64', offset: '0', syntax: 'ca65', bits: '24', 'two-pi': true,
+  });
+  await expectNative(page, ['--syntax', 'ca65', '--bits', '24', '--two-pi', '8388607', '64', '0']);
+  await setFields(page, { hex: true });
+  await expectNative(page, ['--syntax', 'ca65', '--bits', '24', '--two-pi', '--hex', '8388607', '64', '0']);
+  // Its picture is the program's too.
+  const svg = await page.$eval('#plot', async (img) => (await fetch(img.src)).text());
+  assert.ok(Buffer.from(svg, 'latin1').equals(
+    sinetab(['--plot', '--syntax', 'ca65', '--bits', '24', '--two-pi', '--hex', '8388607', '64', '0']).out));
+  // A 32-bit C table whose lowest value is written (-2147483647 - 1).
+  await setFields(page, { hex: false, syntax: 'c', bits: '32', maxsine: '2147483647', count: '1024', offset: '-1' });
+  await expectNative(page, ['--syntax', 'c', '--bits', '32', '--two-pi', '2147483647', '1024', '-1']);
+  // The quarter-wave ROM of a DDS, half a step on, as $readmemh, MIF and raw bytes.
+  await setFields(page, {
+    'half-step': true, entries: '1024', maxsine: '2047', count: '4096', offset: '2048', bits: '12',
+  });
+  for (const syntax of ['mem', 'mif', 'coe']) {
+    await setFields(page, { syntax });
+    await expectNative(page, ['--syntax', syntax, '--bits', '12', '--two-pi', '--half-step', '--entries', '1024',
+      '2047', '4096', '2048']);
+  }
+  await setFields(page, { syntax: 'binary', 'big-endian': true });
+  await expectNative(page, ['--syntax', 'binary', '--bits', '12', '--two-pi', '--half-step', '--entries', '1024',
+    '--big-endian', '2047', '4096', '2048']);
+  // A MIF past 65536 entries, whose addresses take five digits.
+  await setFields(page, { 'big-endian': false, syntax: 'mif', entries: '', 'two-pi': false, 'half-step': false,
+    bits: '20', maxsine: '524287', count: '70000', offset: '0' });
+  await expectNative(page, ['--syntax', 'mif', '--bits', '20', '524287', '70000', '0']);
+  // The link holds the new fields and reopens the same table.
+  await setFields(page, { syntax: 'gas', bits: '32', 'two-pi': true, count: '256', maxsine: '2147483647' });
+  const s = await shown(page);
+  for (const name of ['bits=32', 'two-pi=1', 'syntax=gas'])
+    assert.ok(s.search.includes(name), `${name} in ${s.search}`);
+  const again = await open(s.search);
+  assert.deepEqual((await shown(again)).call, s.call);
+  await expectNative(again, ['--syntax', 'gas', '--bits', '32', '--two-pi', '2147483647', '256', '0']);
+  await again.close();
+  // A width no directive of the syntax has is refused with the program's message.
+  await setFields(page, { syntax: 'z80', bits: '24' });
+  const refused = await shown(page);
+  const r = sinetab(refused.call);
+  assert.deepEqual(refused.call, ['--syntax', 'z80', '--bits', '24', '--two-pi', '2147483647', '256', '0']);
+  assert.equal(r.status, 1);
+  assert.equal(refused.message, r.err);
+  assert.equal(refused.table, '');
+  await page.close();
+});
+
 test('a refusal shows the program\'s own message', async () => {
   const page = await open();
   for (const [values, args] of [
@@ -169,7 +231,7 @@ test('a shared link reopens the same table', async () => {
   for (const name of ['maxsine=127', 'count=64', 'offset=128', 'syntax=ca65', 'per-line=16',
     'words=1', 'label=wave'])
     assert.ok(s.search.includes(name), `${name} in ${s.search}`);
-  const again = await browser.newPage();
+  const again = await newPage();
   await again.goto(`${origin}/`);
   await again.waitForSelector('body[data-ready="yes"]');
   await Promise.all([again.waitForNavigation(), again.goto(href)]);
@@ -181,23 +243,34 @@ test('a shared link reopens the same table', async () => {
   await page.close();
 });
 
+// Clicks Download and waits until chromium says the file is whole (or that
+// the download failed), however long that takes.
+async function download(page, session) {
+  let progress;
+  const ended = new Promise((done, failed) => {
+    progress = (e) => {
+      if (e.state === 'completed') done();
+      if (e.state === 'canceled') failed(new Error('the download was canceled'));
+    };
+    session.on('Browser.downloadProgress', progress);
+  });
+  await page.click('#download');
+  await ended.finally(() => session.off('Browser.downloadProgress', progress));
+}
+
 test('Download saves the table, named for the syntax', async () => {
   const page = await open('?maxsine=127&count=64&offset=128&syntax=ca65');
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.click('#download');
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  await download(page, session);
   const file = join(downloads, 'sine.s');
-  for (let waited = 0; !existsSync(file) && waited < 100; ++waited)
-    await new Promise((done) => setTimeout(done, 100));
   assert.ok(existsSync(file), `no sine.s in ${readdirSync(downloads)}`);
   assert.ok(readFileSync(file).equals(sinetab(['--syntax', 'ca65', '127', '64', '128']).out));
   // A raw image is saved as its bytes, every one of the 256 values included.
   await setFields(page, { maxsine: '127', count: '256', offset: '128', syntax: 'binary' });
   const image = join(downloads, 'sine.bin');
-  await page.click('#download');
-  for (let waited = 0; !existsSync(image) && waited < 100; ++waited)
-    await new Promise((done) => setTimeout(done, 100));
-  await new Promise((done) => setTimeout(done, 200));
+  await download(page, session);
   assert.ok(readFileSync(image).equals(sinetab(['--syntax', 'binary', '127', '256', '128']).out));
   await page.close();
 });
