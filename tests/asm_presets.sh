@@ -496,7 +496,7 @@ done <<'CASES'
 --bits 32 --start 200 --entries 150 --per-line 13|2147483647 256 2147483648
 CASES
 while IFS= read -r case; do
-  [ -n "$case" ] && check "$case"
+  [ -n "$case" ] && try "$case"
 done <<'CASES'
 --hex --bits 16|32767 8 -32768
 --hex --bits 24 --per-line 64|8388607 64 -8388608
