@@ -176,7 +176,7 @@ constexpr syntax SYNTAXES[] = {
      .words = {plain("dc.w", -65535, 65535)},
      .lines = {512, 0},
      .reserved = &DASM_RESERVED,
-     .quads = {plain("dc.l", -4294967295, 4294967295)}},
+     .quads = {plain("dc.l", ANY_LOW, 4294967295)}},
     // Pasmo reads "&2" as a hexadecimal number: the masks are written in hex.
     // z80asm reads a line of exactly 300 bytes with its line end (299
     // characters, or 298 where the line end is CR LF) as if the next line

@@ -108,23 +108,26 @@ unchecked() { # options, then the numbers, separated by "|"
   fi
 }
 
-# A syntax with no directive of the bits asked for refuses the call: status
-# 1, nothing on standard output, one line, which names a syntax that has
-# one; that syntax writes the call, when its values fit (FITS yes).
+# A syntax with no directive of the bits asked for refuses the call as it
+# refuses an option it has no use for: status 1, nothing on standard output,
+# a first line that names a syntax that has one, then the usage and the
+# pointer to --help; that syntax writes the call, when its values fit (FITS
+# yes).
 wide_refused() { # options numbers FITS
   label="[$1 | $2]"
   status=0
   # shellcheck disable=SC2086
   tool --syntax "$syntax" $1 -- $2 >"$work/out" 2>"$work/err" || status=$?
   named=""
-  for other in ca65 acme 64tass dasm nasm gas default; do
-    if tr -d '\r' <"$work/err" | grep -Eq "(^|[^[:alnum:]_-])$other([^[:alnum:]_-]|$)"; then
+  for other in acme 64tass nasm gas dasm ca65 default; do
+    if tr -d '\r' <"$work/err" | sed 1q | grep -Eq "(^|[^[:alnum:]_-])$other([^[:alnum:]_-]|$)"; then
       named=$other
       break
     fi
   done
   # shellcheck disable=SC2086
-  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] || [ -z "$named" ]; then
+  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 3 ] ||
+    ! sed -n 2p "$work/err" | grep -q '^usage: ' || [ -z "$named" ]; then
     printf 'FAIL %s: status %s, not refused as a width %s has no directive for: %s\n' \
       "$label" "$status" "$syntax" "$(cat "$work/err")"
     failures=$((failures + 1))
@@ -454,9 +457,19 @@ for n in 2 7 9 12 17 24 25 32; do
   a=$(((1 << n) - 1)) h=$((1 << (n - 1)))
   while IFS= read -r case; do
     [ -n "$case" ] || continue
-    # The lowest values lie below what fcb, fdb and fqb hold.
+    # The lowest values lie below what fcb, fdb and fqb hold; ca65 reads
+    # no number below -4294967296, and DASM's dc.w none below -65535: in
+    # decimal those tables are refused, naming an offset that fits.
     case $syntax:$case in
     default:*4294967295) unchecked "--bits $n --two-pi $case" ;;
+    ca65:*4294967295) refused --bits "$n" --two-pi ${case%%|*} -- ${case#*|} ;;
+    dasm:*4294967295)
+      if [ "$n" -gt 8 ] && [ "$n" -le 16 ]; then
+        refused --bits "$n" --two-pi ${case%%|*} -- ${case#*|}
+      else
+        try "--bits $n --two-pi $case"
+      fi
+      ;;
     *) try "--bits $n --two-pi $case" ;;
     esac
     check "--hex --bits $n --two-pi $case"
