@@ -338,15 +338,24 @@ quarter_point reduce_turn(std::uint32_t p, std::uint32_t d, bool cosine_of) {
   return {cosine, quadrant >= 2, a, d};
 }
 
+namespace {
+
+// The magnitude of the sine (or cosine) of pi/2 * a / d, its sign left out.
+fixed magnitude_at(const quarter_point &q, const precision &p) {
+  fixed angle = pi(p);
+  multiply_small(angle, q.a, p);
+  divide_small(angle, 2 * q.d, p);
+  return series(angle, q.cosine, p);
+}
+
+} // namespace
+
 double sine_on_turn(const quarter_point &q) {
   if (q.a == 0) return q.cosine ? (q.negative ? -1.0 : 1.0) : 0.0;
   double out = 0;
   for (int level = 0; level < LEVELS; ++level) {
     const precision p = precision_at(level);
-    fixed angle = pi(p); // pi/2 * a / d
-    multiply_small(angle, q.a, p);
-    divide_small(angle, 2 * q.d, p);
-    fixed s = series(angle, q.cosine, p);
+    fixed s = magnitude_at(q, p);
     if (q.negative) negate(s, p);
     if (decided_double(s, p, out)) break;
   }
@@ -359,10 +368,7 @@ std::int64_t rounded_on_turn(const quarter_point &q, std::int64_t maxsine, std::
   const auto scale = static_cast<u32>(std::llabs(maxsine));
   for (int level = 0; level < LEVELS; ++level) {
     const precision p = precision_at(level);
-    fixed angle = pi(p); // pi/2 * a / d
-    multiply_small(angle, q.a, p);
-    divide_small(angle, 2 * q.d, p);
-    fixed product = series(angle, q.cosine, p);
+    fixed product = magnitude_at(q, p);
     multiply_small(product, scale, p);
     if (q.negative != (maxsine < 0)) negate(product, p);
     fixed value = from_integer(offset, p);
