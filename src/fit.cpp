@@ -26,7 +26,8 @@ std::int64_t widest_span(int bits) {
 }
 
 bool holds(const value_form &f, value_range r) {
-  const bool negatives_held = r.low >= f.low || !f.negative_open.empty();
+  const bool negatives_held =
+      r.low >= f.low || (!f.negative_open.empty() && r.low >= f.operator_low);
   return !f.directive.empty() && negatives_held && r.high <= f.high;
 }
 

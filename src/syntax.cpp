@@ -24,6 +24,13 @@ constexpr value_form wrapped(std::string_view directive, std::int64_t high, std:
   return {directive, 0, high, open, close, false};
 }
 
+// A form whose operator takes no value below low: the assembler reads no
+// number of a greater magnitude.
+constexpr value_form down_to(std::int64_t low, value_form f) {
+  f.operator_low = low;
+  return f;
+}
+
 // A form whose assembler pads a line of an odd number of values.
 constexpr value_form pads_odd_lines(value_form f) {
   f.pads_odd_lines = true;
@@ -31,6 +38,8 @@ constexpr value_form pads_odd_lines(value_form f) {
 }
 
 constexpr line_rules ANY_LINE{0, 0};
+
+constexpr std::int64_t CA65_LOWEST = -4294967296;
 
 // An image holds each value modulo 256 (or 65536), as an assembler's low-byte
 // operator does: any value up to the width's highest, within its span.
@@ -104,20 +113,24 @@ constexpr syntax SYNTAXES[] = {
      .lines = ANY_LINE,
      .reserved = &DEFAULT_RESERVED,
      .quads = {plain("fqb", ANY_LOW, ANY_HIGH)}},
-    // .byte, .word, .faraddr and .dword refuse negative values.
+    // .byte, .word, .faraddr and .dword refuse negative values; ca65 reads
+    // no number past 2^32 in magnitude ("Number out of range").
     {.name = "ca65",
      .assembler = "ca65 (6502, 65816)",
      .label_end = ":",
      .comment_open = "; ",
      .lone_label_ends_line = true,
      .dots = label_dots::nowhere,
-     .bytes = {plain(".byte", 0, 255), wrapped(".byte", 255, "<(", ")")},
-     .words = {plain(".word", 0, 65535), wrapped(".word", 65535, ".loword(", ")")},
+     .bytes = {plain(".byte", 0, 255), down_to(CA65_LOWEST, wrapped(".byte", 255, "<(", ")"))},
+     .words = {plain(".word", 0, 65535),
+               down_to(CA65_LOWEST, wrapped(".word", 65535, ".loword(", ")"))},
      .lines = ANY_LINE,
      .reserved = &CA65_RESERVED,
      .file_suffix = ".s",
-     .triples = {plain(".faraddr", 0, 16777215), wrapped(".faraddr", 16777215, "(", ")&$FFFFFF")},
-     .quads = {plain(".dword", 0, 4294967295), wrapped(".dword", 4294967295, "(", ")&$FFFFFFFF")}},
+     .triples = {plain(".faraddr", 0, 16777215),
+                 down_to(CA65_LOWEST, wrapped(".faraddr", 16777215, "(", ")&$FFFFFF"))},
+     .quads = {plain(".dword", 0, 4294967295),
+               down_to(CA65_LOWEST, wrapped(".dword", 4294967295, "(", ")&$FFFFFFFF"))}},
     // A leading '.' makes a label local to its zone. !32 checks nothing.
     {.name = "acme",
      .assembler = "ACME (6502, 65816)",

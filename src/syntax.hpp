@@ -3,6 +3,7 @@
 // one record a syntax, found by name.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,6 +24,9 @@ struct value_form {
   std::string_view negative_open;
   std::string_view negative_close;
   bool pads_odd_lines;
+  // The lowest value the operator takes: an assembler that reads no longer
+  // number refuses one below it.
+  std::int64_t operator_low = INT64_MIN;
 };
 
 inline constexpr int FORMS_MAX = 3;

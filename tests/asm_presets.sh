@@ -2,10 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Assembles tables written with --syntax NAME by that syntax's own assembler,
 # and checks that the assembler said nothing and that the bytes are the
-# table's values, as the default syntax prints them, modulo 256 (or modulo
-# 65536 in the assembler's byte order), in order. tests/asm/NAME.sh says how
-# to run the assembler: it defines `needs` (the programs), `word_order`, and
-# `assemble DIR LOG`, which assembles DIR/table.asm in that fresh folder,
+# table's values, as the default syntax prints them, modulo 2^(8 * B) in the
+# assembler's byte order, in order, B being the bytes of the syntax's
+# narrowest directive of at least the bits asked for (--bits N; --words is
+# 16, else 8); a syntax with no such directive must refuse the call. With
+# --hex every value has two digits a byte of B. tests/asm/NAME.sh says how
+# to run the assembler: it defines `needs` (the programs), `sizes` (its
+# directives' bytes), `word_order` (that of every directive wider than a
+# byte), and `assemble DIR LOG`, which assembles DIR/table.asm in that fresh folder,
 # leaves the table's raw bytes in DIR/out.bin, writes what the assembler said
 # to LOG and fails where it failed. The --comment cases hold text an
 # assembler might read as more than a comment (a backslash at the line end,
@@ -38,29 +42,97 @@ assembled_right() { # options numbers
     { echo "the assembler said:"; cat "$work/log"; sed 3q "$work/table.asm"; } >"$work/why"
     return 1
   fi
-  # The same entries from the default syntax: the span's options, if any.
-  span=$(printf '%s\n' "$1" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
-  span="$span $(printf '%s\n' "$1" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
-  [ "$span" = " " ] || span="$span --"
-  # shellcheck disable=SC2086
-  if ! tool $span $2 >"$work/default.asm" 2>"$work/err"; then
+  # The same entries from the default syntax.
+  if ! default_table "$1" "$2" >"$work/default.asm" 2>"$work/err"; then
     echo "the default table failed: $(cat "$work/err")" >"$work/why"
     return 1
   fi
-  case $1 in
-  *--words*) width=2 ;;
-  *) width=1 ;;
-  esac
-  values "$work/default.asm" | awk -v width=$width -v order="$word_order" '
-    { m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m
-      if (width == 1) print v
-      else if (order == "big") { print int(v / 256); print v % 256 }
-      else { print v % 256; print int(v / 256) } }' >"$work/expected"
+  width=$(directive_bytes "$(bits_of "$1")")
+  values "$work/default.asm" | awk -v width="$width" -v order="$word_order" '
+    { m = 256 ^ width; v = $1 % m; if (v < 0) v += m
+      for (k = 0; k < width; k++) { b[k] = v % 256; v = (v - b[k]) / 256 }
+      for (k = 0; k < width; k++) print order == "big" ? b[width - 1 - k] : b[k] }' >"$work/expected"
   od -An -v -tu1 "$work/asm/out.bin" | tr -s ' ' '\n' | sed '/^$/d' >"$work/actual"
   if [ ! -s "$work/expected" ] || ! cmp -s "$work/expected" "$work/actual"; then
     { echo "the bytes are not the values"; diff "$work/expected" "$work/actual" | sed 6q; } \
       >"$work/why"
     return 1
+  fi
+  case $1 in
+  *--hex*)
+    if ! hex_digits "$work/table.asm" $((2 * width)) >"$work/odd" 2>&1; then
+      echo "a value not of $((2 * width)) hex digits: $(cat "$work/odd")" >"$work/why"
+      return 1
+    fi ;;
+  esac
+}
+
+# The bytes of the directive a table of BITS is written with: the fewest of
+# the syntax's sizes that hold them, or none.
+directive_bytes() { # BITS
+  for size in $sizes; do
+    if [ $((8 * size)) -ge "$1" ]; then
+      echo "$size"
+      return
+    fi
+  done
+  echo none
+}
+
+# Every value of a --hex table has DIGITS hex digits, in any of the
+# notations ($FF, 0xFF, 0FFh with the 0 a first letter needs); prints the
+# first that has not.
+hex_digits() { # FILE DIGITS
+  awk -v want="$2" 'BEGIN { FS = "\t" }
+    NF >= 3 { n = split($3, v, ",")
+      for (k = 1; k <= n; k++) {
+        t = v[k]; sub(/\r$/, "", t); gsub(/ /, "", t); d = t
+        if (!sub(/^\$/, "", d) && !sub(/^0[xX]/, "", d) && sub(/[hH]$/, "", d) && length(d) == want + 1 && d ~ /^0[A-Fa-f]/)
+          d = substr(d, 2)
+        if (d !~ /^[0-9A-Fa-f]+$/ || length(d) != want) { print t; exit 1 }
+      } }' "$1"
+}
+
+# The default syntax checks no decimal table: it writes any, as it always
+# has, whether its assembler holds the values or not.
+unchecked() { # options, then the numbers, separated by "|"
+  status=0
+  # shellcheck disable=SC2086
+  tool ${1%%|*} -- ${1#*|} >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 0 ] || [ ! -s "$work/out" ] || [ -s "$work/err" ]; then
+    printf 'FAIL [%s]: status %s, not written as the default syntax writes any table: %s\n' \
+      "$1" "$status" "$(cat "$work/err")"
+    failures=$((failures + 1))
+  else
+    printf 'ok [%s]: written unchecked: %s\n' "$1" "$(sed 1q "$work/out")"
+  fi
+}
+
+# A syntax with no directive of the bits asked for refuses the call: status
+# 1, nothing on standard output, one line, which names a syntax that has
+# one; that syntax writes the call, when its values fit (FITS yes).
+wide_refused() { # options numbers FITS
+  label="[$1 | $2]"
+  status=0
+  # shellcheck disable=SC2086
+  tool --syntax "$syntax" $1 -- $2 >"$work/out" 2>"$work/err" || status=$?
+  named=""
+  for other in ca65 acme 64tass dasm nasm gas default; do
+    if tr -d '\r' <"$work/err" | grep -Eq "(^|[^[:alnum:]_-])$other([^[:alnum:]_-]|$)"; then
+      named=$other
+      break
+    fi
+  done
+  # shellcheck disable=SC2086
+  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] || [ -z "$named" ]; then
+    printf 'FAIL %s: status %s, not refused as a width %s has no directive for: %s\n' \
+      "$label" "$status" "$syntax" "$(cat "$work/err")"
+    failures=$((failures + 1))
+  elif [ "$3" = yes ] && ! tool --syntax "$named" $1 -- $2 >/dev/null 2>"$work/err"; then
+    printf 'FAIL %s: refused, naming %s, which refuses it too: %s\n' "$label" "$named" "$(cat "$work/err")"
+    failures=$((failures + 1))
+  else
+    printf 'ok %s: refused: %s\n' "$label" "$(cat "$work/err")"
   fi
 }
 
@@ -69,6 +141,10 @@ check() { # options, then the numbers, separated by "|"
   label="[$options | $numbers]"
   if ! options=$(named_options "$options"); then
     echo "skipped $label: no file here takes that name"
+    return
+  fi
+  if [ "$(directive_bytes "$(bits_of "$options")")" = none ]; then
+    wide_refused "$options" "$numbers" yes
     return
   fi
   status=0
@@ -202,14 +278,30 @@ sweep() { # options, numbers: every --per-line from 1 to 64
 }
 
 refused() { # options and numbers that no form of the syntax holds
+  status=0
   # shellcheck disable=SC2086
-  if tool --syntax "$syntax" "$@" >"$work/out" 2>"$work/err" || [ -s "$work/out" ] ||
+  tool --syntax "$syntax" "$@" >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
     ! grep -q "the values run from" "$work/err"; then
-    echo "FAIL [$*]: not refused as it should be"
+    echo "FAIL [$*]: not refused as it should be (status $status)"
     cat "$work/err"
     failures=$((failures + 1))
   else
     printf 'ok [%s]: refused: %s\n' "$*" "$(cat "$work/err")"
+  fi
+}
+
+# Options and numbers whose values do not fit the bits asked for: refused
+# as refused says, or as wide_refused says where the syntax has no directive
+# of those bits; the default syntax checks no decimal table, and writes it.
+beyond() { # options, then the numbers, separated by "|"
+  if [ "$(directive_bytes "$(bits_of "${1%%|*}")")" = none ]; then
+    wide_refused "${1%%|*}" "${1#*|}" no
+  elif [ "$syntax" = default ] && ! printf '%s\n' "$1" | grep -q -e --hex; then
+    unchecked "$1"
+  else
+    # shellcheck disable=SC2086
+    refused ${1%%|*} -- ${1#*|}
   fi
 }
 
@@ -350,5 +442,92 @@ refused --hex 128 8 0
 refused --hex 127 8 129
 refused --hex --words -32768 4 -32768
 refused --hex --words -32768 8 32767
+
+# --bits N at the edges of N bits, which hold values at most 2^N-1 apart
+# and none above 2^N-1: 0 to 2^N-1, -(2^N-1) to 0, -1 to 2^N-2, the signed
+# range -2^(N-1) to 2^(N-1)-1, one past either end of it, 1 to 2^N-1, and
+# the lowest values there are (-8589934590 alone, and 2^N-1 above it), in
+# decimal and in --hex; values 2^N apart, or one above 2^N-1, refused.
+# --two-pi makes a count of 4 exact: offset, offset + maxsine, offset,
+# offset - maxsine.
+for n in 2 7 9 12 17 24 25 32; do
+  a=$(((1 << n) - 1)) h=$((1 << (n - 1)))
+  while IFS= read -r case; do
+    [ -n "$case" ] || continue
+    # The lowest values lie below what fcb, fdb and fqb hold.
+    case $syntax:$case in
+    default:*4294967295) unchecked "--bits $n --two-pi $case" ;;
+    *) try "--bits $n --two-pi $case" ;;
+    esac
+    check "--hex --bits $n --two-pi $case"
+  done <<EDGES
+--entries 2|$a 4 0
+--start 2 --entries 2|$a 4 0
+--entries 2|$a 4 -1
+|$((h - 1)) 4 0
+|$((h - 1)) 4 -1
+|$((h - 1)) 4 -2
+|$((h - 1)) 4 1
+|$((h - 1)) 4 $h
+--start 3 --entries 1|4294967295 4 -4294967295
+--start 2 --entries 2|$a 4 -4294967295
+EDGES
+  for case in "--entries 2|$a 4 1" "|$h 4 0" "|$((h - 1)) 4 $((h + 1))"; do
+    beyond "--bits $n --two-pi ${case%%|*}|${case#*|}"
+    beyond "--hex --bits $n --two-pi ${case%%|*}|${case#*|}"
+  done
+done
+# Whole waves of N bits, spans, a label, and the longest lines: 64 of the
+# widest values (-4294967295 at 32 bits, with their masks where a directive
+# takes no negative values).
+while IFS= read -r case; do
+  [ -n "$case" ] && try "$case"
+done <<'CASES'
+--bits 2 --per-line 5|1 12 1
+--bits 7 --per-line 3|63 64 0
+--bits 9|255 64 256
+--bits 12 --label wave12 --start 100 --entries 300|2047 256 -1
+--bits 16 --per-line 4|-20000 256 -10000
+--bits 17 --per-line 16|65535 256 0
+--bits 24 --per-line 64|8388607 64 -8388608
+--bits 24 --start 7 --entries 70 --per-line 9|8388607 64 8388608
+--bits 25 --per-line 1|16777215 16 0
+--bits 32 --per-line 64|2147483647 64 -2147483648
+--bits 32 --start 200 --entries 150 --per-line 13|2147483647 256 2147483648
+CASES
+while IFS= read -r case; do
+  [ -n "$case" ] && try "$case"
+done <<'CASES'
+--hex --bits 16|32767 8 -32768
+--hex --bits 24 --per-line 64|8388607 64 -8388608
+--hex --bits 32 --per-line 64|2147483647 64 -2147483648
+--hex --bits 32 --comment --start 3 --entries 61|2147483647 64 2147483648
+CASES
+# DASM's 512 characters a line, with the widest values of 32 bits.
+[ "$syntax" != dasm ] || sweep "--bits 32" "2147483647 64 -2147483648"
+
+# --bits 8 is the default and --bits 16 is --words: the same table, to the
+# byte, or the same refusal.
+same_table() { # options, other options, numbers
+  status=0 other=0
+  # shellcheck disable=SC2086
+  tool --syntax "$syntax" $1 -- $3 >"$work/one" 2>/dev/null || status=$?
+  # shellcheck disable=SC2086
+  tool --syntax "$syntax" $2 -- $3 >"$work/two" 2>/dev/null || other=$?
+  if [ "$status" -ne "$other" ] || ! cmp -s "$work/one" "$work/two"; then
+    echo "FAIL [$2 | $3]: not what [$1 | $3] writes (status $other, not $status)"
+    failures=$((failures + 1))
+  else
+    echo "ok [$2 | $3]: the same as [$1 | $3], status $status"
+  fi
+}
+same_table "" "--bits 8" "127 256 128"
+same_table "--hex --per-line 16" "--bits 8 --hex --per-line 16" "100 8 -28"
+same_table "" "--bits 8" "200 256 0"
+same_table "--words" "--bits 16" "32767 64 0"
+same_table "--words" "--words --bits 16" "32767 64 0"
+same_table "--words --hex" "--hex --bits 16" "32767 8 -32768"
+same_table "--words --start 300 --entries 200" "--bits 16 --start 300 --entries 200" "32767 256 0"
+same_table "--words" "--bits 16" "-32768 4 -32768"
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -4,13 +4,17 @@
 # compilers, each standard they are promised for, and checks that:
 # - the compiler says nothing, warnings made errors and the strictest on;
 # - the table's element type is the narrowest of int8_t, uint8_t, int16_t,
-#   uint16_t that holds the values (16 bits with --words);
+#   uint16_t, int32_t, uint32_t of at least the bits asked for (--bits N,
+#   --words is 16, else 8) that holds the values; with --hex, the narrowest
+#   unsigned one whose residues tell the values apart;
 # - the object file holds the values of the default table, in order, in the
 #   target's byte order, and nothing else in the table's section;
 # - the header of the same call declares that table: a program that includes
 #   it and uses the table and its length compiles quietly too, and links with
 #   the table's object (on the host it runs and prints the values and the
-#   length; elsewhere the length is checked as the program compiles).
+#   length; elsewhere the length is checked as the program compiles); the
+#   first line of avr-c names the pgm_read_* that reads an entry back, which
+#   that program uses.
 # usage: c_compilers.sh SINETAB TARGET   (SINETAB_EMULATOR may prefix SINETAB)
 # TARGET: host (gcc, clang, g++, clang++), sdcc (mcs51, z80, stm8, hc08), avr
 # (avr-gcc and avr-g++ for the ATmega328P, c and avr-c) or arm
@@ -95,34 +99,41 @@ values() {
     sed -n 's/^[^-0-9]*\(-\{0,1\}[0-9][0-9]*\).*/\1/p' | sed 's/^-0$/0/'
 }
 
-# The narrowest type holding the values on standard input; 16 bits at least
-# with WORDS set.
-narrowest() { # WORDS
-  awk -v words="$1" 'NR == 1 { low = $1; high = $1 }
+# The narrowest type of at least BITS holding the values on standard input;
+# of the narrowest width of at least BITS alone where the width was asked
+# for (ASKED yes), as an assembler's directive is.
+narrowest() { # BITS ASKED
+  awk -v bits="$1" -v asked="$2" 'NR == 1 { low = $1; high = $1 }
     { if ($1 < low) low = $1; if ($1 > high) high = $1 }
-    END { if (!words && low >= -128 && high <= 127) print "int8_t"
-      else if (!words && low >= 0 && high <= 255) print "uint8_t"
-      else if (low >= -32768 && high <= 32767) print "int16_t"
-      else if (low >= 0 && high <= 65535) print "uint16_t"
-      else print "none" }'
+    END { for (w = 8; w <= 32; w *= 2) {
+        if (w < bits) continue
+        if (asked == "yes" && w / 2 >= bits) break
+        if (low >= -(2 ^ (w - 1)) && high <= 2 ^ (w - 1) - 1) { print "int" w "_t"; exit }
+        if (low >= 0 && high <= 2 ^ w - 1) { print "uint" w "_t"; exit }
+      }
+      print "none" }'
 }
 
-# The unsigned type whose residues hold the values on standard input.
-hex_type() { # WORDS
-  awk -v words="$1" 'NR == 1 { low = $1; high = $1 }
+# The unsigned type of at least BITS whose residues hold the values on
+# standard input (values at most 2^w-1 apart, none above 2^w-1); of the
+# narrowest width of at least BITS alone with ASKED yes.
+hex_type() { # BITS ASKED
+  awk -v bits="$1" -v asked="$2" 'NR == 1 { low = $1; high = $1 }
     { if ($1 < low) low = $1; if ($1 > high) high = $1 }
-    END { if (!words && high - low <= 255 && high <= 255) print "uint8_t"
-      else if (high - low <= 65535 && high <= 65535) print "uint16_t"
-      else print "none" }'
+    END { for (w = 8; w <= 32; w *= 2) {
+        if (w < bits) continue
+        if (asked == "yes" && w / 2 >= bits) break
+        if (high - low <= 2 ^ w - 1 && high <= 2 ^ w - 1) { print "uint" w "_t"; exit }
+      }
+      print "none" }'
 }
 
 # The bytes of the values on standard input, one a line, in ORDER.
 as_bytes() { # WIDTH ORDER
   awk -v width="$1" -v order="$2" '
-    { m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m
-      if (width == 1) print v
-      else if (order == "big") { print int(v / 256); print v % 256 }
-      else { print v % 256; print int(v / 256) } }'
+    { m = 256 ^ width; v = $1 % m; if (v < 0) v += m
+      for (k = 0; k < width; k++) { b[k] = v % 256; v = (v - b[k]) / 256 }
+      for (k = 0; k < width; k++) print order == "big" ? b[width - 1 - k] : b[k] }'
 }
 
 bytes_of() { # FILE
@@ -178,11 +189,15 @@ EOF
       if [ "$5" = avr-c ]; then
         case $4 in
         *8_t) entry="pgm_read_byte(&$2[i])" ;;
-        *) entry="pgm_read_word(&$2[i])" ;;
+        *16_t) entry="pgm_read_word(&$2[i])" ;;
+        *) entry="pgm_read_dword(&$2[i])" ;;
         esac
       fi
+      # A uint32_t added to a long of 32 bits would change its sign.
+      sum=long
+      [ "$4" != uint32_t ] || sum="unsigned long"
       cat <<EOF
-volatile long sum;
+volatile $sum sum;
 int main(void) {
   unsigned int i;
   for (i = 0; i < $3; ++i)
@@ -216,37 +231,40 @@ check() { # BUILD, then the options and the numbers separated by "|"
     # shellcheck disable=SC2086
     if ! tool --syntax "$syntax" $options -- $numbers >"$made/table.c" 2>"$work/err"; then
       fail "$tag: sinetab failed: $(cat "$work/err")"
+      rm -rf "$made" # so that no build takes the table as made
       return
     fi
     [ -z "$named" ] || cp "$named" "$made/table.c"
     # shellcheck disable=SC2086
     if ! tool --syntax "$syntax" --header $options -- $numbers >"$made/table.h" 2>"$work/err"; then
       fail "$tag: sinetab failed: $(cat "$work/err")"
+      rm -rf "$made" # so that no build takes the table as made
       return
     fi
     [ -z "$named" ] || cp "$named" "$made/table.h"
     # The same entries from the default syntax.
-    span=$(printf '%s\n' "$options" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
-    span="$span $(printf '%s\n' "$options" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
-    # shellcheck disable=SC2086
-    tool $span -- $numbers >"$work/default.asm"
+    default_table "$options" "$numbers" >"$work/default.asm"
     values "$work/default.asm" >"$made/values"
   fi
   rm -rf "$work/c"
   mkdir "$work/c"
   cp "$made/table.c" "$made/table.h" "$work/c/"
   cp "$made/values" "$work/values"
-  words=""
-  case $options in *--words*) words=1 ;; esac
-  type=$(narrowest "$words" <"$work/values")
+  bits=$(bits_of "$options") asked=no
+  case " $options " in *" --bits "* | *" --words "*) asked=yes ;; esac
+  type=$(narrowest "$bits" "$asked" <"$work/values")
   case $options in
   *--hex*)
-    # In hex, the unsigned type of the residues: bytes for values at most 255
-    # apart and none above 255, else words; the program then reads residues.
-    type=$(hex_type "$words" <"$work/values")
-    modulus=256
-    [ "$type" = uint8_t ] || modulus=65536
-    awk -v m=$modulus '{ v = $1 % m; if (v < 0) v += m; print v }' "$made/values" >"$work/values" ;;
+    # In hex, the unsigned type of the residues; the program then reads
+    # residues.
+    type=$(hex_type "$bits" "$asked" <"$work/values")
+    case $type in
+    uint*)
+      modulus=${type#uint}
+      modulus=$((1 << ${modulus%_t}))
+      awk -v m=$modulus '{ v = $1 % m; if (v < 0) v += m; if (v == 0) v = 0; printf "%.0f\n", v }' \
+        "$made/values" >"$work/values" ;;
+    esac ;;
   esac
   label=$(printf '%s\n' "$options" | sed -n 's/.*--label \([^ ]*\).*/\1/p')
   label=${label:-sine}
@@ -256,7 +274,15 @@ check() { # BUILD, then the options and the numbers separated by "|"
     fail "$tag: not declared as $type: $(grep '^const' "$work/c/table.c")"
     return
   fi
-  case $type in *8_t) width=1 ;; *) width=2 ;; esac
+  case $type in *8_t) width=1 ;; *16_t) width=2 ;; *) width=4 ;; esac
+  if [ "$syntax" = avr-c ]; then
+    case $width in 1) read=byte ;; 2) read=word ;; *) read=dword ;; esac
+    advice="/* In flash: read entry i as ($type)pgm_read_$read(&${label}[i]). */"
+    if ! tr -d '\r' <"$work/c/table.c" | grep -qxF "$advice"; then
+      fail "$tag: the table does not say $advice"
+      return
+    fi
+  fi
 
   hosted=no
   [ "$target" = host ] && hosted=yes
@@ -336,10 +362,12 @@ check() { # BUILD, then the options and the numbers separated by "|"
 refused() { # SYNTAX, then options and numbers that no type holds
   s=$1
   shift
+  status=0
   # shellcheck disable=SC2086
-  if tool --syntax "$s" "$@" >"$work/out" 2>"$work/err" || [ -s "$work/out" ] ||
+  tool --syntax "$s" "$@" >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
     ! grep -q "the values run from" "$work/err"; then
-    fail "[$s $*]: not refused as it should be: $(cat "$work/err")"
+    fail "[$s $*]: status $status, not refused as it should be: $(cat "$work/err")"
   else
     printf 'ok [%s %s]: refused: %s\n' "$s" "$*" "$(cat "$work/err")"
   fi
@@ -353,6 +381,16 @@ refused() { # SYNTAX, then options and numbers that no type holds
 # comment's end, a trigraph, a backslash at its end, a line splice, quotes);
 # in hex, -127..127 (0x81 for -127), 1..255, -10..200, -200..200 (which
 # widens to uint16_t), and words -32768..32766 and -50000..9999.
+# 32 bits at their edges (--two-pi makes a count of 4 exact: offset, offset
+# + maxsine, offset, offset - maxsine): int32_t -2147483647..2147483647 and
+# -2147483648..2147483646, uint32_t 0..4294967294, 1..4294967295 and
+# 2147483646..2147483648, and one past each 16-bit type, -32769..-32767 and
+# 65534..65536; tables a C table of 16 bits could not hold (-32968..-32568,
+# -65535..-1), int32_t now without a width asked for. --bits N: a type of
+# the narrowest width of at least N bits, 7 (int8_t), 9 and 12 (int16_t
+# though a byte would hold 1..255), 16, 17, 24 and 32 (int32_t for -56..56). In hex, uint32_t at -2147483648..2147483646, 1..4294967295, -1
+# and 4294967294 (which no decimal type holds), -56..56 at 32 bits and
+# -16777215..-1 at 24; uint16_t at 12 bits.
 # shellcheck disable=SC2016,SC1003 # the text is meant as it stands
 cases='|
 |127 256 128
@@ -379,7 +417,30 @@ cases='|
 --hex|105 8 95
 --hex|200 8 0
 --hex --words|32767 8 -1
---hex --words --per-line 64|-30000 256 -20000'
+--hex --words --per-line 64|-30000 256 -20000
+--two-pi|2147483647 4 0
+--two-pi|2147483647 4 -1
+--two-pi|2147483647 4 2147483647
+--two-pi|2147483647 4 2147483648
+--two-pi|1 4 2147483647
+--two-pi|1 4 -32768
+--two-pi|1 4 65535
+|200 8 -32768
+|32767 8 -32768
+--bits 7|63 8 0
+--bits 9|127 8 128
+--bits 12|2047 64 0
+--bits 16|56 16
+--bits 17 --per-line 5|65535 64 0
+--bits 24 --two-pi|8388607 4 -1
+--bits 32|56 8
+--bits 32 --label wave32 --start 3 --entries 70 --per-line 64|2147483647 256 2147483648
+--hex --two-pi|2147483647 4 -1
+--hex --two-pi|2147483647 4 2147483648
+--hex --bits 12|2047 8 0
+--hex --bits 32|56 8
+--hex --bits 32 --two-pi --entries 2|4294967295 4 -1
+--hex --bits 24 --per-line 64|8388607 256 -8388608'
 
 old_ifs=$IFS
 IFS=';'
@@ -416,12 +477,25 @@ if [ "$target" = host ]; then
       echo "ok [table by $table_cc, program by $user_cc]: linked, the values read back"
     fi
   done
+  # What no type holds: -2147483646..2147483648, -2147483649..2147483645,
+  # 2..4294967296; -1 and 4294967294, which fit 32 bits but no type (hex
+  # takes them); in hex, -2147483648..2147483648 (2^32 apart) and 1..2^32;
+  # -2048..2048 at 12 bits (int16_t would hold it, 12 bits do not), and
+  # -127..127 at 7.
   for s in c avr-c; do
     # 16 bits asked for; without a width these widen to int32_t.
     refused "$s" --words 200 8 -32768   # -32968..-32568: 400 apart below -32768
     refused "$s" --words 32767 8 -32768 # -65535..-1
     refused "$s" 4294967295 8 0         # wider apart than 32 bits tell
     refused "$s" --words 127 8 -32768 # -32895..-32641
+    refused "$s" --two-pi -- 2147483647 4 1
+    refused "$s" --two-pi -- 2147483647 4 -2
+    refused "$s" --two-pi -- 2147483647 4 2147483649
+    refused "$s" --bits 32 --two-pi --entries 2 -- 4294967295 4 -1
+    refused "$s" --hex --two-pi -- 2147483648 4 0
+    refused "$s" --hex --two-pi --entries 2 -- 4294967295 4 1
+    refused "$s" --bits 12 --two-pi -- 2048 4 0
+    refused "$s" --bits 7 -- 127 8 0
   done
 fi
 

@@ -63,3 +63,21 @@ named_file() { # options, as named_options printed them
     ;;
   esac
 }
+
+# The width a call asks for: --bits N, 16 with --words, else 8.
+bits_of() { # options
+  printf '%s\n' "$1" | awk '{ n = 8
+    for (k = 1; k <= NF; k++) { if ($k == "--words") n = 16; if ($k == "--bits") n = $(k + 1) }
+    print n }'
+}
+
+# The default syntax's table of the entries a call picks (its numbers, its
+# turn, its span), every value in decimal: what a test holds a table to.
+# The numbers follow '--', so that wide ones are read whole.
+default_table() { # options numbers
+  picked=$(printf '%s\n' "$1" | awk '{ for (k = 1; k <= NF; k++)
+      if ($k == "--start" || $k == "--entries") { printf " %s %s", $k, $(k + 1); k++ }
+      else if ($k == "--two-pi" || $k == "--half-step") printf " %s", $k }')
+  # shellcheck disable=SC2086
+  tool $picked -- $2
+}

@@ -41,7 +41,8 @@ const value_form *first_that_holds(const value_form (&forms)[FORMS_MAX], extreme
   const std::int64_t top = (std::int64_t{1} << bits) - 1;
   if (r.high - r.low > top || r.high > top) return nullptr;
   const auto *f = std::find_if(std::begin(forms), std::end(forms), [&](const value_form &each) {
-    return !each.directive.empty() && (r.low >= each.low || !each.negative_open.empty()) &&
+    const bool through_operator = !each.negative_open.empty() && r.low >= each.operator_low;
+    return !each.directive.empty() && (r.low >= each.low || through_operator) &&
            r.high <= each.high;
   });
   return f != std::end(forms) ? f : nullptr;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Reads the memory images of --syntax FORM back with a real reader and checks
 # that they hold the table's values, as the default syntax prints them,
-# modulo 256 (or 65536 in the byte order asked for), in order:
+# modulo 2^N for the N bits asked for (--bits N; --words is 16, else 8), in
+# ceil(N/8) bytes each in the byte order asked for, in order:
 #   binary, ihex, srec, mif  srec_cat reads the image into raw bytes
 #   mem                      a Verilog test bench ($readmemh, Icarus Verilog)
 #                            prints every word of the memory it read
@@ -10,8 +11,11 @@
 #                            those srec_cat -coe writes for the same bytes
 #   incbin-ASM               the binary image included by nasm, ca65, acme or
 #                            GNU as (tests/asm/ASM.sh) gives the same bytes
-# Every reader must say nothing. Text forms may end their lines in CR LF (on
-# Windows), which every reader takes.
+# Every reader must say nothing. mem, mif and coe write ceil(N/4) hex digits
+# a value: mem exactly those (Icarus reads fewer quietly, warns at one more,
+# which is tried too, and cuts a top digit's bits above N without a word, so
+# its digits are held to the values as well). Text forms may end their lines
+# in CR LF (on Windows), which every reader takes.
 # usage: images.sh SINETAB FORM   (SINETAB_EMULATOR may prefix SINETAB)
 # Exits 77, counted as skipped, when a reader is missing, unless CI is set.
 set -eu
@@ -54,13 +58,25 @@ to_binary() {
   awk '{ printf "%c", $1 + 0 }'
 }
 
+# Each value on standard input modulo 2^BITS, in decimal.
+residues() { # BITS
+  awk -v bits="$1" '{ m = 2 ^ bits; v = $1 % m; if (v < 0) v += m; if (v == 0) v = 0; printf "%.0f\n", v }'
+}
+
+# Each value on standard input as WIDTH bytes, in decimal, in ORDER.
+as_bytes() { # WIDTH ORDER
+  awk -v width="$1" -v order="$2" '
+    { v = $1; for (k = 0; k < width; k++) { b[k] = v % 256; v = (v - b[k]) / 256 }
+      for (k = 0; k < width; k++) print order == "big" ? b[width - 1 - k] : b[k] }'
+}
+
 # The values of a COE file by its grammar: ';' comments, then
 # "keyword = value;" pairs, memory_initialization_radix first, and
 # memory_initialization_vector a list of values separated by commas or blanks,
 # ended by ';'. Prints the radix, then each value in decimal; fails on
-# anything else.
-coe_values() {
-  tr -d '\r' <"$1" | awk '
+# anything else, and on a value of other than DIGITS digits, if given.
+coe_values() { # FILE [DIGITS]
+  tr -d '\r' <"$1" | awk -v digits="${2:-}" '
     function fail(why) { print "coe: " why ": " $0 > "/dev/stderr"; bad = 1; exit 1 }
     function digit(c) { return index("0123456789ABCDEF", toupper(c)) - 1 }
     function value(text,   v, k, d) {
@@ -88,7 +104,10 @@ coe_values() {
       ended = sub(/;[ \t]*$/, "", line)
       gsub(/,/, " ", line)
       n = split(line, field, /[ \t]+/)
-      for (k = 1; k <= n; k++) if (field[k] != "") print value(field[k])
+      for (k = 1; k <= n; k++) if (field[k] != "") {
+        if (digits && length(field[k]) != digits) fail("not " digits " digits")
+        printf "%.0f\n", value(field[k])
+      }
       if (ended) state = "done"
       next
     }
@@ -98,7 +117,8 @@ coe_values() {
 
 # The fields Quartus requires of a MIF, in its order: WIDTH and DEPTH, both
 # radixes, then "address : value;" lines between CONTENT BEGIN and END;, one
-# for every address, in order. Fails on anything else.
+# for every address, in order, each value of ceil(WIDTH/4) digits. Fails on
+# anything else.
 mif_fields() { # FILE WIDTH DEPTH
   tr -d '\r' <"$1" | awk -v width="$2" -v depth="$3" '
     function fail(why) { print "mif: " why ": " $0 > "/dev/stderr"; bad = 1; exit 1 }
@@ -116,7 +136,7 @@ mif_fields() { # FILE WIDTH DEPTH
       a = part[1]; gsub(/\t/, "", a)
       for (k = 1; k <= length(a); k++) address = address * 16 + index("0123456789ABCDEF", substr(a, k, 1)) - 1
       if (address != next_address++) fail("address out of order")
-      if (length(part[2]) != width / 4 + 1) fail("not a value of the width")
+      if (length(part[2]) != int((width + 3) / 4) + 1) fail("not a value of the width")
       next
     }
     state == "end" { fail("text after END;") }
@@ -140,8 +160,9 @@ VERILOG
 # The image's contents, read by the form's reader, into $work/actual: bytes
 # for binary, ihex, srec, mif and incbin, values for mem and coe. The
 # reader's messages go to $work/log.
-read_image() { # FILE WIDTH ORIGIN ENTRIES
-  file=$1 width=$2 origin=$3 entries=$4
+read_image() { # FILE BITS ORIGIN ENTRIES
+  file=$1 bits=$2 origin=$3 entries=$4
+  width=$(((bits + 7) / 8))
   : >"$work/log"
   case $form in
   binary)
@@ -157,17 +178,18 @@ read_image() { # FILE WIDTH ORIGIN ENTRIES
       -o "$work/read.bin" -binary 2>"$work/log" &&
       bytes_of "$work/read.bin" >"$work/actual" ;;
   mif)
-    mif_fields "$file" $((8 * width)) "$entries" 2>"$work/log" &&
+    mif_fields "$file" "$bits" "$entries" 2>"$work/log" &&
       srec_cat "$file" -mif -o "$work/read.bin" -binary 2>>"$work/log" &&
       bytes_of "$work/read.bin" >"$work/actual" ;;
   mem)
     cp "$file" "$work/image.mem"
-    (cd "$work" && iverilog -g2005 -P bench.W=$((8 * width)) -P "bench.N=$entries" -o bench.vvp bench.v &&
+    (cd "$work" && iverilog -g2005 -P bench.W="$bits" -P "bench.N=$entries" -o bench.vvp bench.v &&
       vvp -n bench.vvp) >"$work/read.txt" 2>"$work/log" &&
       grep -v '^[0-9][0-9]*$' "$work/read.txt" >>"$work/log"
     grep '^[0-9][0-9]*$' "$work/read.txt" >"$work/actual" ;;
   coe)
-    coe_values "$file" >"$work/read.txt" 2>"$work/log" && sed 1d "$work/read.txt" >"$work/actual" &&
+    coe_values "$file" $(((bits + 3) / 4)) >"$work/read.txt" 2>"$work/log" &&
+      sed 1d "$work/read.txt" >"$work/actual" &&
       [ "$(sed -n 1p "$work/read.txt")" = 16 ] ;;
   incbin-*)
     rm -rf "$work/asm"
@@ -211,52 +233,46 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
-  # The same entries from the default syntax: the span's options, if any.
-  span=$(printf '%s\n' "$options" | sed -n 's/.*\(--start [0-9]*\).*/\1/p')
-  span="$span $(printf '%s\n' "$options" | sed -n 's/.*\(--entries [0-9]*\).*/\1/p')"
-  [ "$span" = " " ] || span="$span --"
-  # shellcheck disable=SC2086
-  if ! tool $span $numbers >"$work/default.asm" 2>"$work/err"; then
+  # The same entries from the default syntax.
+  if ! default_table "$options" "$numbers" >"$work/default.asm" 2>"$work/err"; then
     printf 'FAIL %s: the default table failed: %s\n' "$label" "$(cat "$work/err")"
     failures=$((failures + 1))
     return
   fi
-  width=1 order=little origin=0
-  case $options in *--words*) width=2 ;; esac
+  bits=$(bits_of "$options") order=little origin=0
+  width=$(((bits + 7) / 8))
   case $options in *--big-endian*) order=big ;; esac
   case $options in *--origin*) origin=$(printf '%s\n' "$options" | sed 's/.*--origin \([^ ]*\).*/\1/') ;; esac
   # mif, mem and coe hold values, in no byte order. srec_cat reads a MIF's
-  # word into two bytes low one first (though its own MIF writer puts the
-  # high one first), so a value still reads back as itself.
+  # value into ceil(N/8) bytes low one first (though its own MIF writer puts
+  # the high one first), so a value still reads back as itself.
   values "$work/default.asm" >"$work/values"
   entries=$(wc -l <"$work/values")
-  awk -v width=$width -v order=$order -v as=bytes '
-    { m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m
-      if (width == 1) print v
-      else if (order == "big") { print int(v / 256); print v % 256 }
-      else { print v % 256; print int(v / 256) } }' "$work/values" >"$work/expected"
+  residues "$bits" <"$work/values" >"$work/residues"
+  as_bytes "$width" "$order" <"$work/residues" >"$work/expected"
   case $form in
-  mem)
-    awk -v width=$width '{ m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m; print v }' \
-      "$work/values" >"$work/expected" ;;
+  mem) cp "$work/residues" "$work/expected" ;;
   coe)
-    # What srec_cat writes for the same bytes, high byte first for words.
-    awk -v width=$width '{ m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m
-      if (width == 1) print v; else { print int(v / 256); print v % 256 } }' "$work/values" |
-      to_binary >"$work/expected.bin"
-    # srec_cat 1.64 writes a COE right only within one output block (past
-    # it, it sees a hole at the start), so the bytes go through it 248 at a
-    # time, each piece moved down to 0.
-    : >"$work/expected"
-    size=$(wc -c <"$work/expected.bin") piece=248 at=0
-    while [ "$at" -lt "$size" ]; do
-      srec_cat "$work/expected.bin" -binary -crop "$at" $((at + piece)) -offset "-$at" \
-        -o "$work/expected.coe" -coe $((8 * width)) -obs 248 2>"$work/log" &&
-        coe_values "$work/expected.coe" | sed 1d >>"$work/expected" || break
-      at=$((at + piece))
-    done ;;
+    case $bits in
+    8 | 16 | 32)
+      # What srec_cat writes for the same bytes, high byte first, in the
+      # widths it writes.
+      as_bytes "$width" big <"$work/residues" | to_binary >"$work/expected.bin"
+      # srec_cat 1.64 writes a COE right only within one output block (past
+      # it, it sees a hole at the start), so the bytes go through it 248 at a
+      # time, each piece moved down to 0.
+      : >"$work/expected"
+      size=$(wc -c <"$work/expected.bin") piece=248 at=0
+      while [ "$at" -lt "$size" ]; do
+        srec_cat "$work/expected.bin" -binary -crop "$at" $((at + piece)) -offset "-$at" \
+          -o "$work/expected.coe" -coe "$bits" -obs 248 2>"$work/log" &&
+          coe_values "$work/expected.coe" | sed 1d >>"$work/expected" || break
+        at=$((at + piece))
+      done ;;
+    *) cp "$work/residues" "$work/expected" ;;
+    esac ;;
   esac
-  if ! read_image "$work/image" $width "$origin" "$entries" || [ -s "$work/log" ]; then
+  if ! read_image "$work/image" "$bits" "$origin" "$entries" || [ -s "$work/log" ]; then
     echo "FAIL $label: the reader said:"
     cat "$work/log"
     head -c 300 "$work/image" | sed 4q
@@ -269,7 +285,7 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
-  if command -v shape >/dev/null 2>&1 && ! shape "$work/image" "$origin" "$width" "$entries"; then
+  if command -v shape >/dev/null 2>&1 && ! shape "$work/image" "$origin" "$width" "$entries" "$bits"; then
     echo "FAIL $label: the records are not as they should be"
     failures=$((failures + 1))
     return
@@ -283,6 +299,28 @@ check() { # options, then the numbers, separated by "|"
 # first; S-records have a header, S1, S2 or S3 records by the highest
 # address, the count of the data records (S5) and the end record (S9, S8, S7).
 case $form in
+mem)
+  # Exactly ceil(N/4) digits a value, and they are the value: Icarus reads
+  # fewer quietly and cuts bits above N. One digit more, even a leading 0,
+  # is one too many: Icarus warns.
+  shape() { # FILE ORIGIN WIDTH ENTRIES BITS
+    tr -d '\r' <"$1" | awk -v digits=$((($5 + 3) / 4)) '
+      /^\/\// { next }
+      { if (length($0) != digits || $0 !~ /^[0-9A-Fa-f]+$/) { print "mem: not " digits " digits: " $0 >"/dev/stderr"; exit 1 }
+        v = 0; for (k = 1; k <= digits; k++) v = v * 16 + index("0123456789ABCDEF", toupper(substr($0, k, 1))) - 1
+        printf "%.0f\n", v }' >"$work/digits" || return 1
+    if ! cmp -s "$work/digits" "$work/residues"; then
+      echo "mem: the digits are not the values"
+      diff "$work/residues" "$work/digits" | sed 6q
+      return 1
+    fi
+    sed '/^\/\//!s/^/0/' "$1" >"$work/longer.mem"
+    read_image "$work/longer.mem" "$5" "$2" "$4" || :
+    if ! grep -q 'Excess hex digits' "$work/log"; then
+      echo "mem: Icarus took a digit more quietly, so the digits are not the most it reads"
+      return 1
+    fi
+  } ;;
 ihex)
   shape() { # FILE ORIGIN WIDTH ENTRIES
     tr -d '\r' <"$1" | awk -v origin="$(($2))" -v size="$(($3 * $4))" '
@@ -367,6 +405,86 @@ ihex | srec)
   done
   check "--origin 0xFFFF0000 --words --entries 32768|32767 16384 0"
   check "--origin 0xFFF1 --words --big-endian|32767 64 0"
+  ;;
+esac
+
+# --bits N, every N from 2 to 32, at the edges of N bits: 0 to 2^N-1, -(2^N-1)
+# to 0 (1 to 0 as residues) and -2^(N-1) to 2^(N-1)-2; one past, 2^N above
+# or 2^N apart, refused. --two-pi makes a count of 4 exact: offset, offset +
+# maxsine, offset, offset - maxsine.
+refused_call() { # PATTERN, then options and numbers separated by "|"
+  status=0
+  # shellcheck disable=SC2086
+  tool --syntax "$syntax" ${2%%|*} -- ${2#*|} >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || ! sed 1q "$work/err" | grep -q -e "$1" ||
+    { [ "$1" = "the values run from" ] && [ "$(wc -l <"$work/err")" -ne 1 ]; }; then
+    printf 'FAIL [%s]: status %s, not refused as it should be: %s\n' "$2" "$status" "$(cat "$work/err")"
+    failures=$((failures + 1))
+  else
+    printf 'ok [%s]: refused: %s\n' "$2" "$(sed 1q "$work/err")"
+  fi
+}
+n=2
+while [ "$n" -le 32 ]; do
+  a=$(((1 << n) - 1)) h=$((1 << (n - 1)))
+  check "--bits $n --two-pi --entries 2|$a 4 0"
+  check "--bits $n --two-pi --start 2 --entries 2|$a 4 0"
+  check "--bits $n --two-pi|$((h - 1)) 4 -1"
+  refused_call "the values run from" "--bits $n --two-pi --entries 2|$a 4 1"
+  refused_call "the values run from" "--bits $n --two-pi|$h 4 0"
+  n=$((n + 1))
+done
+# Whole waves at some widths, spans, and the lowest values there are
+# (-8589934590 alone, and 2^24-1 above -4294967295-(2^24-1)).
+while IFS= read -r case; do
+  [ -n "$case" ] && check "$case"
+done <<'CASES'
+--bits 2|1 12 1
+--bits 7|63 256 0
+--bits 12 --start 100 --entries 300|2047 256 -1
+--bits 14|8191 1024 8192
+--bits 16|32767 64 0
+--bits 18 --start 7 --entries 300|131071 256 0
+--bits 24|8388607 256 -8388608
+--bits 32|2147483647 256 2147483648
+--bits 32 --start 3 --entries 61|2147483647 64 -2147483648
+--bits 24 --two-pi --start 2 --entries 2|16777215 4 -4294967295
+--bits 32 --two-pi --start 3 --entries 1|4294967295 4 -4294967295
+CASES
+case $form in
+incbin-ca65 | incbin-acme) ;;
+*) check "--bits 24 --entries 65536|8388607 65536 0" ;;
+esac
+# Byte order at N bits, where values are stored as bytes; none in a byte.
+case $form in
+binary | ihex | srec | incbin-*)
+  while IFS= read -r case; do
+    [ -n "$case" ] && check "$case"
+  done <<'CASES'
+--bits 9 --big-endian|255 64 256
+--bits 12 --big-endian|2047 64 0
+--bits 14 --big-endian --start 5 --entries 100|8191 64 -8191
+--bits 18 --big-endian|131071 64 131072
+--bits 24 --big-endian --start 7 --entries 300|8388607 256 -1
+--bits 32 --big-endian|2147483647 64 -1
+CASES
+  refused_call "big-endian" "--bits 8 --big-endian|127 8 128"
+  ;;
+*) refused_call "big-endian" "--bits 24 --big-endian|8388607 64 0" ;;
+esac
+case $form in
+mem | mif | coe) check "--bits 24 --comment|8388607 64 0" ;;
+esac
+# Addresses at N bits: a value across a 64 KiB block, from S1 to S2 and S2
+# to S3, the image that ends on the last address there is, and one past.
+case $form in
+ihex | srec)
+  check "--origin 0xFFF1 --bits 24 --big-endian|8388607 64 0"
+  check "--origin 0xFFFF --bits 32|2147483647 64 0"
+  check "--origin 0xFFFFFE --bits 18|131071 64 0"
+  check "--origin 0xFFFFFF00 --bits 32|2147483647 64 0"
+  check "--origin 0xFFFFFFA0 --bits 24 --big-endian|8388607 32 0"
+  refused_call "0xFFFFFFFF" "--origin 0xFFFFFF01 --bits 32|2147483647 64 0"
   ;;
 esac
 

@@ -99,8 +99,7 @@ std::string copy_for_anyone(const std::string &word, const scratch_dir &dir) {
   // Numbered, so that two files of one name stay apart; the name is kept
   // for a runner that tells a script's kind by it (node's .mjs).
   static int copied = 0;
-  const std::string copy =
-      dir / (std::to_string(copied++) + "-" + fs::path(word).filename().string());
+  std::string copy = dir / (std::to_string(copied++) + "-" + fs::path(word).filename().string());
   fs::copy_file(word, copy, error);
   fs::permissions(copy, fs::perms(0755), error);
   return copy;

@@ -3,6 +3,8 @@
 # The including source sets an origin. -q drops the banner and statistics,
 # -Wall -Werror turns every warning into an error, -b drops the load address.
 needs="64tass"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2 3 4"
 word_order=little
 # ASM_CPU, when set, is the processor for .cpu; tests/asm_labels.sh tries
 # each of label_cpus, as a 65816 has more instruction names than a 6502.

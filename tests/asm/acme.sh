@@ -4,6 +4,8 @@
 # clean run and has no switch that makes warnings fail: the driver takes any
 # message as a failure.
 needs="acme"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2 3 4"
 word_order=little
 # ASM_CPU, when set, is the processor for !cpu; tests/asm_labels.sh tries
 # each of label_cpus, as a 65816 has more instruction names than a 6502.

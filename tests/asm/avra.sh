@@ -5,6 +5,8 @@
 # is not included: it prints PRAGMA notices and claims many names. The line
 # after the include checks that the table leaves the including file intact.
 needs="avra objcopy"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2"
 word_order=little
 
 assemble() { # DIR LOG

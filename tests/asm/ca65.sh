@@ -5,6 +5,8 @@
 # so the output holds the table's bytes alone. Keep the default warning level:
 # -W2 would note an unused label in every table.
 needs="ca65 ld65"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2 3 4"
 word_order=little # .word; .dbyt would be big-endian
 # ASM_CPU, when set, is the processor for .setcpu; tests/asm_labels.sh tries
 # each of label_cpus, as a 65816 has more instruction names than a 6502.

@@ -5,6 +5,8 @@
 # -f3 raw bytes, -S strict (the word range check), -E2 file:line messages,
 # -R no output after an error.
 needs="dasm"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2 4"
 word_order=little
 
 assemble() { # DIR LOG

@@ -3,6 +3,8 @@
 # in MRI mode (-M). The table needs no including source; the 68HC11 object's
 # .text is unpadded, so its size is the table's.
 needs="m68hc11-as m68hc11-objcopy"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2 4"
 word_order=big
 
 assemble() { # DIR LOG

@@ -6,6 +6,8 @@
 # to 4 bytes, PE to 16).
 : "${GAS_PREFIX=}"
 needs="${GAS_PREFIX}as ${GAS_PREFIX}nm ${GAS_PREFIX}objcopy"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2 4"
 
 # .2byte stores in the target's own byte order.
 case $GAS_PREFIX in

@@ -3,6 +3,8 @@
 # -f bin writes the raw bytes; -w+all shows every warning. The line after the
 # include checks that the table leaves the including file intact.
 needs="nasm"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2 4"
 word_order=little
 
 assemble() { # DIR LOG

@@ -15,6 +15,8 @@ case $SDAS_CPU in
 *) linker=sdld$SDAS_CPU ;;
 esac
 needs="sdas$SDAS_CPU $linker objcopy"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2"
 
 assemble() { # DIR LOG
   # The table is assembled alone, in the default area _CODE at 0: through an

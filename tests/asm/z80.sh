@@ -4,6 +4,8 @@
 # Neither prints anything on a clean run; z80asm warns (and still ends with
 # 0) where Pasmo says nothing at all.
 needs="z80asm pasmo"
+# The sizes, in bytes, of its data directives (docs/widths-findings.md).
+sizes="1 2"
 word_order=little
 
 assemble() { # DIR LOG

@@ -491,7 +491,8 @@ std::string hex_digits(std::uint64_t u, int digits) {
 // The form chosen
 
 bool holds(const value_form &f, const entry_values &e) {
-  return !f.directive.empty() && (e.low >= f.low || !f.negative_open.empty()) && e.high <= f.high;
+  const bool through_operator = !f.negative_open.empty() && e.low >= f.operator_low;
+  return !f.directive.empty() && (e.low >= f.low || through_operator) && e.high <= f.high;
 }
 
 // An assembler's form, by the rules: the directives of the narrowest width

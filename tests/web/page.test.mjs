@@ -147,6 +147,58 @@ test('the largest table is the native one', async () => {
   await page.close();
 });
 
+test('--bits, --two-pi and --half-step make the native table and picture', async () => {
+  const page = await open();
+  // A 24-bit table on the true turn, for an assembler, in decimal and in hex.
+  await setFields(page, {
+    maxsine: '8388607', count: '64', offset: '0', syntax: 'ca65', bits: '24', 'two-pi': true,
+  });
+  await expectNative(page, ['--syntax', 'ca65', '--bits', '24', '--two-pi', '8388607', '64', '0']);
+  await setFields(page, { hex: true });
+  await expectNative(page, ['--syntax', 'ca65', '--bits', '24', '--two-pi', '--hex', '8388607', '64', '0']);
+  // Its picture is the program's too.
+  const svg = await page.$eval('#plot', async (img) => (await fetch(img.src)).text());
+  assert.ok(Buffer.from(svg, 'latin1').equals(
+    sinetab(['--plot', '--syntax', 'ca65', '--bits', '24', '--two-pi', '--hex', '8388607', '64', '0']).out));
+  // A 32-bit C table whose lowest value is written (-2147483647 - 1).
+  await setFields(page, { hex: false, syntax: 'c', bits: '32', maxsine: '2147483647', count: '1024', offset: '-1' });
+  await expectNative(page, ['--syntax', 'c', '--bits', '32', '--two-pi', '2147483647', '1024', '-1']);
+  // The quarter-wave ROM of a DDS, half a step on, as $readmemh, MIF and raw bytes.
+  await setFields(page, {
+    'half-step': true, entries: '1024', maxsine: '2047', count: '4096', offset: '2048', bits: '12',
+  });
+  for (const syntax of ['mem', 'mif', 'coe']) {
+    await setFields(page, { syntax });
+    await expectNative(page, ['--syntax', syntax, '--bits', '12', '--two-pi', '--half-step', '--entries', '1024',
+      '2047', '4096', '2048']);
+  }
+  await setFields(page, { syntax: 'binary', 'big-endian': true });
+  await expectNative(page, ['--syntax', 'binary', '--bits', '12', '--two-pi', '--half-step', '--entries', '1024',
+    '--big-endian', '2047', '4096', '2048']);
+  // A MIF past 65536 entries, whose addresses take five digits.
+  await setFields(page, { 'big-endian': false, syntax: 'mif', entries: '', 'two-pi': false, 'half-step': false,
+    bits: '20', maxsine: '524287', count: '70000', offset: '0' });
+  await expectNative(page, ['--syntax', 'mif', '--bits', '20', '524287', '70000', '0']);
+  // The link holds the new fields and reopens the same table.
+  await setFields(page, { syntax: 'gas', bits: '32', 'two-pi': true, count: '256', maxsine: '2147483647' });
+  const s = await shown(page);
+  for (const name of ['bits=32', 'two-pi=1', 'syntax=gas'])
+    assert.ok(s.search.includes(name), `${name} in ${s.search}`);
+  const again = await open(s.search);
+  assert.deepEqual((await shown(again)).call, s.call);
+  await expectNative(again, ['--syntax', 'gas', '--bits', '32', '--two-pi', '2147483647', '256', '0']);
+  await again.close();
+  // A width no directive of the syntax has is refused with the program's message.
+  await setFields(page, { syntax: 'z80', bits: '24' });
+  const refused = await shown(page);
+  const r = sinetab(refused.call);
+  assert.deepEqual(refused.call, ['--syntax', 'z80', '--bits', '24', '--two-pi', '2147483647', '256', '0']);
+  assert.equal(r.status, 1);
+  assert.equal(refused.message, r.err);
+  assert.equal(refused.table, '');
+  await page.close();
+});
+
 test('a refusal shows the program\'s own message', async () => {
   const page = await open();
   for (const [values, args] of [
