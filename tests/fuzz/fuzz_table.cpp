@@ -642,8 +642,11 @@ void check_table(const entry_values &e, const table_format &format, const std::s
       if (k >= entries) fail("more values than entries", std::string(body));
       if (field != asm_spelling(e, k, format.form, hex, container))
         fail("a value spelled otherwise", std::string(field) + " for " + decimal(e, k));
-      if (hex == nullptr && ((e.v[k] < format.form.low && format.form.negative_open.empty()) ||
-                             e.v[k] > format.form.high))
+      // Below the form's own range only through its operator, and no lower
+      // than the operator takes.
+      const value_form &f = format.form;
+      const bool below = e.v[k] < f.low && (f.negative_open.empty() || e.v[k] < f.operator_low);
+      if (hex == nullptr && (below || e.v[k] > f.high))
         fail("a value the form does not hold", std::string(field));
       if (comma == std::string::npos) break;
       start = comma + 1;
