@@ -156,9 +156,9 @@ constexpr syntax_model SYNTAX_MODELS[] = {
 };
 
 const syntax_model *syntax_named(std::string_view name) {
-  for (const syntax_model &m : SYNTAX_MODELS)
-    if (m.name == name) return &m;
-  return nullptr;
+  const auto *m = std::find_if(std::begin(SYNTAX_MODELS), std::end(SYNTAX_MODELS),
+                               [&](const syntax_model &each) { return each.name == name; });
+  return m != std::end(SYNTAX_MODELS) ? m : nullptr;
 }
 
 // The narrowest directive width of at least `bits` bits the reader has; 0
@@ -187,8 +187,10 @@ constexpr directive_width DIRECTIVE_WIDTHS[] = {
 };
 
 int directive_bits(std::string_view directive) {
-  for (const directive_width &d : DIRECTIVE_WIDTHS)
-    if (d.directive == directive) return d.bits;
+  const auto *d =
+      std::find_if(std::begin(DIRECTIVE_WIDTHS), std::end(DIRECTIVE_WIDTHS),
+                   [&](const directive_width &each) { return each.directive == directive; });
+  if (d != std::end(DIRECTIVE_WIDTHS)) return d->bits;
   fail("a directive of no known width", std::string(directive));
 }
 
@@ -391,8 +393,8 @@ bool after_numbers_ok(const call_model &m, const numbers_model &n) {
 
 command_line read_args(const std::vector<std::string> &args) {
   std::vector<const char *> argv{"sinetab"};
-  for (const std::string &a : args)
-    argv.push_back(a.c_str());
+  std::transform(args.begin(), args.end(), std::back_inserter(argv),
+                 [](const std::string &a) { return a.c_str(); });
   argv.push_back(nullptr);
   return read_command_line(static_cast<int>(argv.size()) - 1, argv.data());
 }
@@ -470,7 +472,7 @@ bool fits_bits(const entry_values &e, int bits) {
 }
 
 // A value modulo 2^bits, as the bits store it.
-std::uint64_t residue(std::int64_t v, int bits) {
+std::uint64_t modulo_bits(std::int64_t v, int bits) {
   return static_cast<std::uint64_t>(v) & static_cast<std::uint64_t>(top_of(bits));
 }
 
@@ -584,7 +586,7 @@ std::size_t check_heading(const syntax &s, const std::string &out) {
 std::string asm_spelling(const entry_values &e, std::size_t k, const value_form &form,
                          const hex_notation *hex, int container) {
   if (hex != nullptr) {
-    const std::string digits = hex_digits(residue(e.v[k], container), container / 4);
+    const std::string digits = hex_digits(modulo_bits(e.v[k], container), container / 4);
     const bool lead = hex->letter_lead && digits[0] >= 'A';
     return std::string(hex->prefix) + (lead ? "0" : "") + digits + std::string(hex->suffix);
   }
@@ -640,8 +642,11 @@ void check_table(const entry_values &e, const table_format &format, const std::s
       if (k >= entries) fail("more values than entries", std::string(body));
       if (field != asm_spelling(e, k, format.form, hex, container))
         fail("a value spelled otherwise", std::string(field) + " for " + decimal(e, k));
-      if (hex == nullptr && ((e.v[k] < format.form.low && format.form.negative_open.empty()) ||
-                             e.v[k] > format.form.high))
+      // Below the form's own range only through its operator, and no lower
+      // than the operator takes.
+      const value_form &f = format.form;
+      const bool below = e.v[k] < f.low && (f.negative_open.empty() || e.v[k] < f.operator_low);
+      if (hex == nullptr && (below || e.v[k] > f.high))
         fail("a value the form does not hold", std::string(field));
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -673,7 +678,7 @@ std::string upper(std::string_view text) {
 std::string c_spelling(const entry_values &e, std::size_t k, const std::string &type, int width,
                        bool hex) {
   const std::int64_t v = e.v[k];
-  if (hex) return "0x" + hex_digits(residue(v, width), width / 4);
+  if (hex) return "0x" + hex_digits(modulo_bits(v, width), width / 4);
   if (v == -2147483648LL) return "(-2147483647 - 1)";
   const bool u = type[0] == 'u' && v > 2147483647LL;
   return std::to_string(v) + (u ? "u" : "");
@@ -909,7 +914,7 @@ void check_image(const command_line &call, const entry_values &e, const std::str
   std::vector<std::uint64_t> expected;
   std::vector<std::uint8_t> bytes;
   for (const std::int64_t v : e.v) {
-    const std::uint64_t u = residue(v, bits);
+    const std::uint64_t u = modulo_bits(v, bits);
     expected.push_back(u);
     for (std::size_t b = 0; b < size; ++b) {
       const std::size_t shift = 8 * (call.big_endian ? size - 1 - b : b);
