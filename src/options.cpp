@@ -259,7 +259,7 @@ void read_bits(command_line &c, const char *value) {
            shown(value).text);
     return;
   }
-  if (c.words && n != 16) {
+  if (given(c, option_kind::words) && n != 16) {
     refuse(c, "--bits %d is not --words, which is --bits 16", n);
     return;
   }
