@@ -215,14 +215,16 @@ void refuse_syntax(command_line &c, const char *value) {
   refuse(c, "unknown syntax '%s'; the syntaxes are %s", shown(value).text, names);
 }
 
-// A picture has no lines of values and no comment line: the options that
-// shape only those mean nothing to it.
+// A picture has no lines of values, no comment line and no declaration:
+// the options that shape only those mean nothing to it.
 void check_plot(command_line &c) {
   if (!c.plot) return;
   if (given(c, option_kind::per_line))
     refuse(c, "%s", "--per-line has no meaning with --plot: a picture has no lines of values");
   else if (c.comment)
     refuse(c, "%s", "--comment has no meaning with --plot: the picture's caption shows the call");
+  else if (c.header)
+    refuse(c, "%s", "--header has no meaning with --plot: a picture declares no table");
 }
 
 bool is_hex_digit(char c) {
