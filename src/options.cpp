@@ -467,25 +467,14 @@ void check_uses(command_line &c) {
            s.name.data(), names_where(has_wide_forms).text);
 }
 
-// Once the numbers are known: an image holds an entry at least, and its
-// addresses stay within 32 bits.
+// Once the numbers are known: an image holds an entry at least. (Whether
+// its addresses stay within 32 bits is the writer's to say, as whether its
+// values fit.)
 void check_image(command_line &c) {
   const syntax &s = *c.assembler;
-  if (s.image == nullptr) return;
-  const int length = static_cast<int>(s.name.size());
-  if (c.params.count < 0) {
-    refuse(c, "--syntax %.*s needs a count above 0, not %d", length, s.name.data(),
-           static_cast<int>(c.params.count));
-    return;
-  }
-  // The last byte's address, in 64 bits, where it cannot wrap.
-  const std::uint64_t last =
-      std::uint64_t{c.origin} + static_cast<std::uint64_t>(c.span.entries) * ((c.bits + 7) / 8) - 1;
-  if (s.image->origin && last > 0xFFFFFFFF)
-    refuse(c,
-           "--origin: the image from 0x%lX to 0x%llX passes the last address of %.*s, 0xFFFFFFFF",
-           static_cast<unsigned long>(c.origin), static_cast<unsigned long long>(last), length,
-           s.name.data());
+  if (s.image != nullptr && c.params.count < 0)
+    refuse(c, "--syntax %.*s needs a count above 0, not %d", static_cast<int>(s.name.size()),
+           s.name.data(), static_cast<int>(c.params.count));
 }
 
 void check_label(command_line &c) {
