@@ -153,7 +153,8 @@ const value_form *pick(const table_params &params, table_span span, const syntax
 
 // The widths a request tries in turn: the one asked for, and where the
 // syntax widens, the wider ones after it.
-template <typename Each> const value_form *for_each_width(const syntax &s, width_request w, Each each) {
+template <typename Each>
+const value_form *for_each_width(const syntax &s, width_request w, Each each) {
   if (const value_form *f = each(w.bits)) return f;
   if (!(w.widens && s.bytes_widen)) return nullptr;
   for (const int wider : {16, 32})
@@ -244,9 +245,11 @@ misfit_advice advise_misfit(const table_params &params, table_span span, const s
   const int container = container_of(s, bits);
   const forms_of_a_width &own = forms_of(s, container == 0 ? 32 : container);
   const value_form *unsigned_own = unsigned_form(own, container);
-  const forms_of_a_width view = {unsigned_own != nullptr ? hex_range(*unsigned_own, bits) : value_form{}};
+  const forms_of_a_width view = {unsigned_own != nullptr ? hex_range(*unsigned_own, bits)
+                                                         : value_form{}};
   misfit_advice a{false, 0, 0};
-  a.offset_fits = container != 0 && fitting_offset(params, span, hex ? view : own, r, bits, a.offset);
+  a.offset_fits =
+      container != 0 && fitting_offset(params, span, hex ? view : own, r, bits, a.offset);
   // The narrowest wider width that holds them, as --words where that is 16.
   // A syntax whose bytes widen has tried its wider forms already.
   for (int w = bits + 1; w <= 32 && a.wider == 0 && !(width.widens && s.bytes_widen); ++w) {
@@ -278,9 +281,9 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
                  bits == 8 || bits == 16 ? "" : " value", length, s.name.data());
   else
     std::fprintf(err, "%s: the values run from %lld to %lld, which no %s%s%.*s of %.*s holds", name,
-                 static_cast<long long>(r.low), static_cast<long long>(r.high),
-                 widened ? "" : noun, widened ? "" : " ", static_cast<int>(s.form_noun.size()),
-                 s.form_noun.data(), length, s.name.data());
+                 static_cast<long long>(r.low), static_cast<long long>(r.high), widened ? "" : noun,
+                 widened ? "" : " ", static_cast<int>(s.form_noun.size()), s.form_noun.data(),
+                 length, s.name.data());
   char plural[32];
   if (bits == 8 || bits == 16)
     std::snprintf(plural, sizeof plural, "%ss", noun);
@@ -305,9 +308,9 @@ std::uint64_t bytes_of(const syntax &s, const value_form &form, table_span span)
          static_cast<std::uint64_t>(span.entries);
 }
 
-void explain_oversize(std::FILE *err, const char *name, const table_params &params,
-                      table_span span, bool spanned, const syntax &s, width_request width,
-                      bool hex, std::uint32_t origin) {
+void explain_oversize(std::FILE *err, const char *name, const table_params &params, table_span span,
+                      bool spanned, const syntax &s, width_request width, bool hex,
+                      std::uint32_t origin) {
   const std::uint64_t room = room_of(s, origin);
   const value_form &form = *form_for(params, span, s, width, hex);
   const std::uint64_t bytes = bytes_of(s, form, span);
@@ -322,11 +325,14 @@ void explain_oversize(std::FILE *err, const char *name, const table_params &para
                  static_cast<unsigned long long>((std::uint64_t{1} << 32) - bytes));
     return;
   }
-  std::fprintf(err, "%s: the table takes %llu bytes (%d %.*s), and an %.*s array may take at most %llu bytes",
-               name, static_cast<unsigned long long>(bytes), span.entries,
-               static_cast<int>(form.directive.size()), form.directive.data(), length,
-               s.name.data(), static_cast<unsigned long long>(room));
+  std::fprintf(
+      err,
+      "%s: the table takes %llu bytes (%d %.*s), and an %.*s array may take at most %llu bytes",
+      name, static_cast<unsigned long long>(bytes), span.entries,
+      static_cast<int>(form.directive.size()), form.directive.data(), length, s.name.data(),
+      static_cast<unsigned long long>(room));
   const int fewer = most_entries(params, span, !spanned, s, width, hex, room);
-  if (fewer != 0) std::fprintf(err, spanned ? "; --entries %d fits" : "; a count of %d fits", fewer);
+  if (fewer != 0)
+    std::fprintf(err, spanned ? "; --entries %d fits" : "; a count of %d fits", fewer);
   std::fputc('\n', err);
 }

@@ -84,6 +84,6 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
 // than room_of(s, origin): for an image, the highest origin that fits; for
 // an array, the largest count of a whole turn that fits, or with a span
 // asked for (spanned), the most --entries.
-void explain_oversize(std::FILE *err, const char *name, const table_params &params,
-                      table_span span, bool spanned, const syntax &s, width_request width,
-                      bool hex, std::uint32_t origin);
+void explain_oversize(std::FILE *err, const char *name, const table_params &params, table_span span,
+                      bool spanned, const syntax &s, width_request width, bool hex,
+                      std::uint32_t origin);

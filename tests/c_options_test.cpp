@@ -163,8 +163,7 @@ TEST(CTables, AnAvrArrayTakesAtMost32767Bytes) {
     std::string definition;
   };
   const taken edges[] = {
-      {{"--syntax", "avr-c", "100", "32767", "128"},
-       "const uint8_t sine[SINE_LENGTH] PROGMEM = {"},
+      {{"--syntax", "avr-c", "100", "32767", "128"}, "const uint8_t sine[SINE_LENGTH] PROGMEM = {"},
       {{"--syntax", "avr-c", "--words", "1000", "16383"},
        "const int16_t sine[SINE_LENGTH] PROGMEM = {"},
       {{"--syntax", "avr-c", "--entries", "8191", "100000", "8192"},
