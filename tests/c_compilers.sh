@@ -440,6 +440,7 @@ if [ "$target" = avr ]; then
     for s in avr-c c; do
       # shellcheck disable=SC2086
       tool --syntax "$s" -- $numbers >"$work/edge/$s.c"
+      # shellcheck disable=SC2086 # the flags are words
       if ! grep -q "^const $type sine\[SINE_LENGTH\]" "$work/edge/$s.c"; then
         fail "$tag: $s: not $type: $(grep '^const' "$work/edge/$s.c")"
       elif ! (cd "$work/edge" && avr-gcc -mmcu=atmega328p -std=c11 $strict -c "$s.c" -o "$s.o" &&

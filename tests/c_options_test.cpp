@@ -198,6 +198,16 @@ TEST(CTables, RefuseWhatNoCompilerWouldTake) {
        "'_sine' is reserved for c: C and C++ keep names beginning '_' at file scope"},
       {{"--syntax", "c", "--label", "uint8_t"},
        "'uint8_t' is reserved for c: a type or macro of <stdint.h>"},
+      // Refused only in a default GNU mode: gcc -m32 and clang -m32 define
+      // i386; gcc takes gettext for its built-in function, clang memalign
+      // for its library's.
+      {{"--syntax", "c", "--label", "i386"},
+       "'i386' is reserved for c: a macro a compiler defines"},
+      {{"--syntax", "c", "--label", "gettext"},
+       "'gettext' is reserved for c: a name of the C library that a compiler knows as its own"},
+      {{"--syntax", "avr-c", "--label", "memalign"},
+       "'memalign' is reserved for avr-c: a name of the C library that a compiler knows as its "
+       "own"},
       {{"--syntax", "avr-c", "--label", "PROGMEM"},
        "'PROGMEM' is reserved for avr-c: a name <avr/pgmspace.h> declares or defines on every AVR"},
   };
