@@ -47,8 +47,8 @@ void write_help(std::FILE *out, const char *name) {
                "                    low byte first)\n"
                "\n"
                "Syntaxes:\n",
-               name, name, static_cast<int>(COUNT_MAX), BITS_MIN, BITS_MAX,
-               PER_LINE_MAX, VALUES_PER_LINE);
+               name, name, static_cast<int>(COUNT_MAX), BITS_MIN, BITS_MAX, PER_LINE_MAX,
+               VALUES_PER_LINE);
   for (const syntax &s : all_syntaxes())
     std::fprintf(out, "  %-8.*s  %-4.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
                  static_cast<int>(s.file_suffix.size()), s.file_suffix.data(),

@@ -25,18 +25,18 @@ struct command_line {
   const char *label;
   bool words;
   int per_line;
-  const char *output;   // --output FILE; nullptr or "-" for standard output
-  char problem[256];    // for bad_option: what was wrong, without the program's name
-  table_span span;      // --start and --entries, or the whole turn
-  bool spanned;         // --start or --entries given
-  bool comment;         // --comment: a first line saying how the table was made
-  bool hex = false;     // --hex: the values in hexadecimal, in the syntax's notation
-  std::uint32_t origin; // --origin: the address of an image's first byte
-  bool big_endian;      // --big-endian: an image's words high byte first
-  unsigned given;       // a bit for each option given, by its place in the options' table
-  bool header;          // --header: the C header that declares the table, not the table
-  bool plot = false;    // --plot: an SVG picture of the table instead of it
-  int bits = 8;         // --bits N (--words is 16): the width of an entry
+  const char *output;       // --output FILE; nullptr or "-" for standard output
+  char problem[256];        // for bad_option: what was wrong, without the program's name
+  table_span span;          // --start and --entries, or the whole turn
+  bool spanned;             // --start or --entries given
+  bool comment;             // --comment: a first line saying how the table was made
+  bool hex = false;         // --hex: the values in hexadecimal, in the syntax's notation
+  std::uint32_t origin;     // --origin: the address of an image's first byte
+  bool big_endian;          // --big-endian: an image's words high byte first
+  unsigned given;           // a bit for each option given, by its place in the options' table
+  bool header;              // --header: the C header that declares the table, not the table
+  bool plot = false;        // --plot: an SVG picture of the table instead of it
+  int bits = 8;             // --bits N (--words is 16): the width of an entry
   bool width_given = false; // --bits or --words
 };
 
