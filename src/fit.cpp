@@ -309,10 +309,9 @@ std::uint64_t bytes_of(const syntax &s, const value_form &form, table_span span)
 }
 
 void explain_oversize(std::FILE *err, const char *name, const table_params &params, table_span span,
-                      bool spanned, const syntax &s, width_request width, bool hex,
-                      std::uint32_t origin) {
+                      bool spanned, const syntax &s, const value_form &form, width_request width,
+                      bool hex, std::uint32_t origin) {
   const std::uint64_t room = room_of(s, origin);
-  const value_form &form = *form_for(params, span, s, width, hex);
   const std::uint64_t bytes = bytes_of(s, form, span);
   const int length = static_cast<int>(s.name.size());
   if (s.image != nullptr) {

@@ -80,10 +80,10 @@ misfit_advice advise_misfit(const table_params &params, table_span span, const s
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
                     const syntax &s, width_request width, misfit_advice advice);
 
-// Says on err that the entries of span, which some form holds, take more
-// than room_of(s, origin): for an image, the highest origin that fits; for
+// Says on err that the entries of span, in the form that holds them, take
+// more than room_of(s, origin): for an image, the highest origin that fits; for
 // an array, the largest count of a whole turn that fits, or with a span
 // asked for (spanned), the most --entries.
 void explain_oversize(std::FILE *err, const char *name, const table_params &params, table_span span,
-                      bool spanned, const syntax &s, width_request width, bool hex,
-                      std::uint32_t origin);
+                      bool spanned, const syntax &s, const value_form &form, width_request width,
+                      bool hex, std::uint32_t origin);

@@ -99,7 +99,7 @@ void open_table(const char *name, const command_line &call, output_file &out) {
 void room_or_refuse(const char *name, const command_line &call, const value_form &form) {
   const syntax &s = *call.assembler;
   if (bytes_of(s, form, call.span) <= room_of(s, call.origin)) return;
-  explain_oversize(stderr, shown(name), call.params, call.span, call.spanned, s,
+  explain_oversize(stderr, shown(name), call.params, call.span, call.spanned, s, form,
                    width_of(call.bits, call.width_given), call.hex, call.origin);
   std::exit(EXIT_USAGE);
 }
