@@ -163,6 +163,45 @@ const value_form *for_each_width(const syntax &s, width_request w, Each each) {
   return nullptr;
 }
 
+// The most entries, up to those asked for, that a call with no more of them
+// fits in room, each in the form it then takes: a whole turn of fewer
+// (a count), or fewer from the same start (--entries); 0 where none is
+// found. Fewer entries may take a wider form, whose bytes then bound them.
+int most_entries(const table_params &params, table_span span, bool whole, const syntax &s,
+                 width_request width, bool hex, std::uint64_t room) {
+  std::int64_t n = whole ? params.count : span.entries;
+  for (int tries = 0; tries < 8 && n >= 1; ++tries) {
+    table_params fewer = params;
+    table_span part = span;
+    if (whole) {
+      fewer.count = static_cast<std::int32_t>(n);
+      part = whole_turn(fewer);
+    } else {
+      part.entries = static_cast<int>(n);
+    }
+    const value_form *f = form_for(fewer, part, s, width, hex);
+    const std::uint64_t each = f != nullptr ? bytes_of(s, *f, {0, 1}) : 0;
+    if (f != nullptr && each * static_cast<std::uint64_t>(n) <= room) return static_cast<int>(n);
+    n = f != nullptr ? std::min(n - 1, static_cast<std::int64_t>(room / each)) : n - 1;
+  }
+  return 0;
+}
+
+// "; an offset of 128 fits, and so does --words", or what of it holds, and
+// the line's end.
+void put_advice(std::FILE *err, misfit_advice a) {
+  char width_text[24] = "--words";
+  if (a.wider != 16) std::snprintf(width_text, sizeof width_text, "--bits %d", a.wider);
+  if (a.offset_fits && a.wider != 0)
+    std::fprintf(err, "; an offset of %lld fits, and so does %s", static_cast<long long>(a.offset),
+                 width_text);
+  else if (a.offset_fits)
+    std::fprintf(err, "; an offset of %lld fits", static_cast<long long>(a.offset));
+  else if (a.wider != 0)
+    std::fprintf(err, "; %s fits", width_text);
+  std::fputc('\n', err);
+}
+
 const char *width_noun(int bits, char *buffer, std::size_t size) {
   if (bits == 8) return "byte";
   if (bits == 16) return "word";
@@ -199,8 +238,35 @@ int width_of_form(const syntax &s, const value_form &form) {
   return 8;
 }
 
+misfit_advice advise_misfit(const table_params &params, table_span span, const syntax &s,
+                            width_request width, bool hex) {
+  const value_range r = range_of(params, span);
+  const int bits = width.widens && s.bytes_widen ? 32 : width.bits;
+  // In hex, every form holds what the first one taking every residue does.
+  const int container = container_of(s, bits);
+  const forms_of_a_width &own = forms_of(s, container == 0 ? 32 : container);
+  const value_form *unsigned_own = unsigned_form(own, container);
+  const forms_of_a_width view = {unsigned_own != nullptr ? hex_range(*unsigned_own, bits)
+                                                         : value_form{}};
+  misfit_advice a{false, 0, 0};
+  a.offset_fits =
+      container != 0 && fitting_offset(params, span, hex ? view : own, r, bits, a.offset);
+  // The narrowest wider width that holds them, as --words where that is 16.
+  // A syntax whose bytes widen has tried its wider forms already.
+  for (int w = bits + 1; w <= 32 && a.wider == 0 && !(width.widens && s.bytes_widen); ++w) {
+    const int c = container_of(s, w);
+    if (c == 0) break;
+    const value_form *u = unsigned_form(forms_of(s, c), c);
+    const forms_of_a_width wider_view = {u != nullptr ? hex_range(*u, w) : value_form{}};
+    if (first_holding(hex ? wider_view : forms_of(s, c), r, w) != nullptr) a.wider = w;
+  }
+  // Without --bits, bytes widen to words as they always have.
+  if (a.wider != 0 && width.widens && a.wider <= 16) a.wider = 16;
+  return a;
+}
+
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
-                    const syntax &s, width_request width, bool hex) {
+                    const syntax &s, width_request width, misfit_advice advice) {
   const value_range r = range_of(params, span);
   // A syntax whose bytes widen has tried its wider forms too: the widest is
   // what fits, if any.
@@ -230,34 +296,43 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
   else if (r.high > widest_span(bits) && bits % 8 != 0)
     std::fprintf(err, " (%s hold none above %lld)", plural,
                  static_cast<long long>(widest_span(bits)));
-  // In hex, every form holds what the first one taking every residue does.
-  const int container = container_of(s, bits);
-  const forms_of_a_width &own = forms_of(s, container == 0 ? 32 : container);
-  const value_form *unsigned_own = unsigned_form(own, container);
-  const forms_of_a_width view = {unsigned_own != nullptr ? hex_range(*unsigned_own, bits)
-                                                         : value_form{}};
-  std::int64_t offset = 0;
-  const bool offset_fits =
-      container != 0 && fitting_offset(params, span, hex ? view : own, r, bits, offset);
-  // The narrowest wider width that holds them, as --words where that is 16.
-  int wider = 0;
-  for (int w = bits + 1; w <= 32 && wider == 0 && !widened; ++w) {
-    const int c = container_of(s, w);
-    if (c == 0) break;
-    const value_form *u = unsigned_form(forms_of(s, c), c);
-    const forms_of_a_width wider_view = {u != nullptr ? hex_range(*u, w) : value_form{}};
-    if (first_holding(hex ? wider_view : forms_of(s, c), r, w) != nullptr) wider = w;
+  put_advice(err, advice);
+}
+
+std::uint64_t room_of(const syntax &s, std::uint32_t origin) {
+  if (s.image != nullptr && s.image->origin) return (std::uint64_t{1} << 32) - origin;
+  return s.array_bytes_max != 0 ? s.array_bytes_max : UINT64_MAX;
+}
+
+std::uint64_t bytes_of(const syntax &s, const value_form &form, table_span span) {
+  return static_cast<std::uint64_t>(width_of_form(s, form) / 8) *
+         static_cast<std::uint64_t>(span.entries);
+}
+
+void explain_oversize(std::FILE *err, const char *name, const table_params &params, table_span span,
+                      bool spanned, const syntax &s, const value_form &form, width_request width,
+                      bool hex, std::uint32_t origin) {
+  const std::uint64_t room = room_of(s, origin);
+  const std::uint64_t bytes = bytes_of(s, form, span);
+  const int length = static_cast<int>(s.name.size());
+  if (s.image != nullptr) {
+    // The highest origin leaves the last byte at the last address.
+    std::fprintf(err,
+                 "%s: --origin: the image from 0x%lX to 0x%llX passes the last address of %.*s, "
+                 "0xFFFFFFFF; an origin of 0x%llX fits\n",
+                 name, static_cast<unsigned long>(origin),
+                 static_cast<unsigned long long>(origin + bytes - 1), length, s.name.data(),
+                 static_cast<unsigned long long>((std::uint64_t{1} << 32) - bytes));
+    return;
   }
-  // Without --bits, bytes widen to words as they always have.
-  if (wider != 0 && width.widens && wider <= 16) wider = 16;
-  char width_text[24] = "--words";
-  if (wider != 16) std::snprintf(width_text, sizeof width_text, "--bits %d", wider);
-  if (offset_fits && wider != 0)
-    std::fprintf(err, "; an offset of %lld fits, and so does %s", static_cast<long long>(offset),
-                 width_text);
-  else if (offset_fits)
-    std::fprintf(err, "; an offset of %lld fits", static_cast<long long>(offset));
-  else if (wider != 0)
-    std::fprintf(err, "; %s fits", width_text);
+  std::fprintf(
+      err,
+      "%s: the table takes %llu bytes (%d %.*s), and an %.*s array may take at most %llu bytes",
+      name, static_cast<unsigned long long>(bytes), span.entries,
+      static_cast<int>(form.directive.size()), form.directive.data(), length, s.name.data(),
+      static_cast<unsigned long long>(room));
+  const int fewer = most_entries(params, span, !spanned, s, width, hex, room);
+  if (fewer != 0)
+    std::fprintf(err, spanned ? "; --entries %d fits" : "; a count of %d fits", fewer);
   std::fputc('\n', err);
 }

@@ -55,7 +55,35 @@ const value_form *form_holding(const syntax &s, int bits, value_range r);
 // The width in bits of the values a form holds: 8, 16, 24 or 32.
 int width_of_form(const syntax &s, const value_form &form);
 
+// The most bytes the entries of a table may take in s: an image placed at
+// origin reaches the last 32-bit address at most; an array of a C syntax,
+// its array_bytes_max; anything else, any number (UINT64_MAX).
+std::uint64_t room_of(const syntax &s, std::uint32_t origin);
+
+// The bytes the entries of span take in form, each of the form's width.
+std::uint64_t bytes_of(const syntax &s, const value_form &form, table_span span);
+
+// What would make a form hold the entries of span where none does: an
+// offset (where offset_fits), a wider width (0 for none; 16 is --words).
+struct misfit_advice {
+  bool offset_fits;
+  std::int64_t offset;
+  int wider;
+};
+
+misfit_advice advise_misfit(const table_params &params, table_span span, const syntax &s,
+                            width_request width, bool hex = false);
+
 // Says on err why no form holds the entries of span: their range, what the
-// syntax's forms hold, and an offset or a width that would fit.
+// syntax's forms hold, and what of advice fits (the caller keeps only what
+// makes its call a table).
 void explain_misfit(std::FILE *err, const char *name, const table_params &params, table_span span,
-                    const syntax &s, width_request width, bool hex = false);
+                    const syntax &s, width_request width, misfit_advice advice);
+
+// Says on err that the entries of span, in the form that holds them, take
+// more than room_of(s, origin): for an image, the highest origin that fits; for
+// an array, the largest count of a whole turn that fits, or with a span
+// asked for (spanned), the most --entries.
+void explain_oversize(std::FILE *err, const char *name, const table_params &params, table_span span,
+                      bool spanned, const syntax &s, const value_form &form, width_request width,
+                      bool hex, std::uint32_t origin);

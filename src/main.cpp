@@ -93,14 +93,59 @@ void open_table(const char *name, const command_line &call, output_file &out) {
   std::exit(EXIT_SUCCESS);
 }
 
-// The form that holds the call's values, or the reason none does and the end.
-const value_form &form_or_refuse(const char *name, const command_line &call) {
+// The table in form takes no more bytes than its syntax has room for (an
+// image below the top address, an array its compiler builds), or the reason
+// and the end.
+void room_or_refuse(const char *name, const command_line &call, const value_form &form) {
+  const syntax &s = *call.assembler;
+  if (bytes_of(s, form, call.span) <= room_of(s, call.origin)) return;
+  explain_oversize(stderr, shown(name), call.params, call.span, call.spanned, s, form,
+                   width_of(call.bits, call.width_given), call.hex, call.origin);
+  std::exit(EXIT_USAGE);
+}
+
+// The lines of an assembler's table in form.
+table_format format_for(const command_line &call, const value_form &form) {
+  table_format format = format_of(*call.assembler, call.label, form, call.per_line);
+  if (call.hex) format.hex = hex_of(*call.assembler, width_of_form(*call.assembler, form));
+  return format;
+}
+
+// Whether a good call writes a table (or draws it): a form holds its values,
+// the table fits its room, and its assembler reads its lines.
+bool makes_table(const command_line &call) {
+  const syntax &s = *call.assembler;
+  const value_form *form =
+      form_for(call.params, call.span, s, width_of(call.bits, call.width_given), call.hex);
+  if (form == nullptr || bytes_of(s, *form, call.span) > room_of(s, call.origin)) return false;
+  if (call.plot || s.image != nullptr || s.c_family != nullptr) return true;
+  return misfit_of(call.params, call.span, format_for(call, *form)) == line_misfit::none;
+}
+
+// What would fit, kept only where the call with it writes a table.
+[[noreturn]] void misfit(const char *name, const command_line &call) {
   const width_request width = width_of(call.bits, call.width_given);
-  const value_form *form = form_for(call.params, call.span, *call.assembler, width, call.hex);
-  if (form == nullptr) {
-    explain_misfit(stderr, shown(name), call.params, call.span, *call.assembler, width, call.hex);
-    std::exit(EXIT_USAGE);
-  }
+  const syntax &s = *call.assembler;
+  misfit_advice advice = advise_misfit(call.params, call.span, s, width, call.hex);
+  command_line with = call;
+  with.params.offset = advice.offset;
+  advice.offset_fits = advice.offset_fits && makes_table(with);
+  with = call;
+  with.bits = advice.wider;
+  with.words = advice.wider == 16;
+  with.width_given = true;
+  if (advice.wider != 0 && !makes_table(with)) advice.wider = 0;
+  explain_misfit(stderr, shown(name), call.params, call.span, s, width, advice);
+  std::exit(EXIT_USAGE);
+}
+
+// The form that holds the call's values and fits its room, or the reason
+// none does and the end.
+const value_form &form_or_refuse(const char *name, const command_line &call) {
+  const value_form *form = form_for(call.params, call.span, *call.assembler,
+                                    width_of(call.bits, call.width_given), call.hex);
+  if (form == nullptr) misfit(name, call);
+  room_or_refuse(name, call, *form);
   return *form;
 }
 
@@ -144,11 +189,9 @@ int written_bits(const command_line &call, const value_form &form) {
   const bool big_endian = call.big_endian || !s.image->byte_order;
   static image_bytes image;
   fill_image(call.params, call.span, call.bits, big_endian, image);
-  if (form_holding(s, call.bits, image.range) == nullptr) {
-    explain_misfit(stderr, shown(name), call.params, call.span, s,
-                   width_of(call.bits, call.width_given));
-    std::exit(EXIT_USAGE);
-  }
+  const value_form *form = form_holding(s, call.bits, image.range);
+  if (form == nullptr) misfit(name, call);
+  room_or_refuse(name, call, *form);
   image_layout layout{call.bits, big_endian, call.origin};
   comment_line comment{};
   if (call.comment) {
@@ -190,8 +233,7 @@ int main(int argc, char **argv) {
       call.comment ? call_comment(*call.assembler, argc, argv) : comment_line{};
   const std::string_view heading = text_of(comment);
   if (call.assembler->c_family != nullptr) write_c_call(name, call, form, heading);
-  table_format format = format_of(*call.assembler, call.label, form, call.per_line);
-  if (call.hex) format.hex = hex_of(*call.assembler, width_of_form(*call.assembler, form));
+  table_format format = format_for(call, form);
   if (misfit_of(call.params, call.span, format) != line_misfit::none) {
     explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);
     std::exit(EXIT_USAGE);

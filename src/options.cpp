@@ -215,14 +215,16 @@ void refuse_syntax(command_line &c, const char *value) {
   refuse(c, "unknown syntax '%s'; the syntaxes are %s", shown(value).text, names);
 }
 
-// A picture has no lines of values and no comment line: the options that
-// shape only those mean nothing to it.
+// A picture has no lines of values, no comment line and no declaration:
+// the options that shape only those mean nothing to it.
 void check_plot(command_line &c) {
   if (!c.plot) return;
   if (given(c, option_kind::per_line))
     refuse(c, "%s", "--per-line has no meaning with --plot: a picture has no lines of values");
   else if (c.comment)
     refuse(c, "%s", "--comment has no meaning with --plot: the picture's caption shows the call");
+  else if (c.header)
+    refuse(c, "%s", "--header has no meaning with --plot: a picture declares no table");
 }
 
 bool is_hex_digit(char c) {
@@ -465,25 +467,14 @@ void check_uses(command_line &c) {
            s.name.data(), names_where(has_wide_forms).text);
 }
 
-// Once the numbers are known: an image holds an entry at least, and its
-// addresses stay within 32 bits.
+// Once the numbers are known: an image holds an entry at least. (Whether
+// its addresses stay within 32 bits is the writer's to say, as whether its
+// values fit.)
 void check_image(command_line &c) {
   const syntax &s = *c.assembler;
-  if (s.image == nullptr) return;
-  const int length = static_cast<int>(s.name.size());
-  if (c.params.count < 0) {
-    refuse(c, "--syntax %.*s needs a count above 0, not %d", length, s.name.data(),
-           static_cast<int>(c.params.count));
-    return;
-  }
-  // The last byte's address, in 64 bits, where it cannot wrap.
-  const std::uint64_t last =
-      std::uint64_t{c.origin} + static_cast<std::uint64_t>(c.span.entries) * ((c.bits + 7) / 8) - 1;
-  if (s.image->origin && last > 0xFFFFFFFF)
-    refuse(c,
-           "--origin: the image from 0x%lX to 0x%llX passes the last address of %.*s, 0xFFFFFFFF",
-           static_cast<unsigned long>(c.origin), static_cast<unsigned long long>(last), length,
-           s.name.data());
+  if (s.image != nullptr && c.params.count < 0)
+    refuse(c, "--syntax %.*s needs a count above 0, not %d", static_cast<int>(s.name.size()),
+           s.name.data(), static_cast<int>(c.params.count));
 }
 
 void check_label(command_line &c) {

@@ -78,7 +78,8 @@ constexpr syntax image_syntax(std::string_view name, std::string_view what,
 // A syntax of the C family: what differs is who reads it, its reserved
 // names and its layout.
 constexpr syntax c_syntax(std::string_view name, std::string_view what,
-                          const reserved_names &reserved, const c_layout &layout) {
+                          const reserved_names &reserved, const c_layout &layout,
+                          std::uint64_t array_bytes_max = 0) {
   return {.name = name,
           .assembler = what,
           .comment_open = "/* ",
@@ -93,6 +94,7 @@ constexpr syntax c_syntax(std::string_view name, std::string_view what,
           .form_noun = "type",
           .c_family = &layout,
           .bytes_widen = true,
+          .array_bytes_max = array_bytes_max,
           .quads = {plain("int32_t", -2147483648, 2147483647), plain("uint32_t", 0, 4294967295)}};
 }
 
@@ -260,8 +262,10 @@ constexpr syntax SYNTAXES[] = {
     // while -32768 is not, and a two's complement in hex (0xFF in an int8_t)
     // is diagnosed everywhere; a table in hex would take the unsigned types.
     c_syntax("c", "C and C++ compilers (C89 on, C++98 on)", C_RESERVED, PLAIN_C),
-    // The same for avr-gcc, the table in flash rather than in RAM.
-    c_syntax("avr-c", "avr-gcc and avr-libc, the table in flash", AVR_C_RESERVED, AVR_FLASH_C),
+    // The same for avr-gcc, the table in flash rather than in RAM. Its size
+    // type is 16 bits: "size of array is too large" from 32768 bytes on.
+    c_syntax("avr-c", "avr-gcc and avr-libc, the table in flash", AVR_C_RESERVED, AVR_FLASH_C,
+             32767),
     // Memory images. $readmemh reads Verilog comments; a MIF a "--" line, a
     // COE file a ';' line.
     image_syntax("binary", "raw bytes (EPROM, incbin)", "", "", BINARY, ".bin"),

@@ -130,6 +130,9 @@ struct syntax {
   // A table that no byte form holds takes the word forms, without --words
   // (and then the 32-bit ones).
   bool bytes_widen = false;
+  // The most bytes an array may take where the syntax's compiler builds no
+  // larger one (avr-gcc's objects end at 32767 bytes); 0 for no such limit.
+  std::uint64_t array_bytes_max = 0;
   // The 24-bit and 32-bit forms, for --bits above 16; none where the reader
   // has no such directive.
   value_form triples[FORMS_MAX] = {};

@@ -499,4 +499,45 @@ if [ "$target" = host ]; then
   done
 fi
 
+if [ "$target" = avr ]; then
+  # avr-gcc builds no object over 32767 bytes (its sizes are 16 bits). At
+  # that edge in each type the avr-c table, and the same as plain c, build
+  # quietly; one entry more is refused by sinetab, naming the count that
+  # fits, and the plain c table of it (c has no such limit) by avr-gcc.
+  mkdir -p "$work/edge"
+  for edge in "100 32767 128|uint8_t" "1000 16383 0|int16_t" "100000 8191 0|int32_t"; do
+    numbers=${edge%|*} type=${edge#*|}
+    # shellcheck disable=SC2086
+    set -- $numbers
+    more="$1 $(($2 + 1)) $3"
+    tag="[avr-c $numbers, $type]"
+    for s in avr-c c; do
+      # shellcheck disable=SC2086
+      tool --syntax "$s" -- $numbers >"$work/edge/$s.c"
+      # shellcheck disable=SC2086 # the flags are words
+      if ! grep -q "^const $type sine\[SINE_LENGTH\]" "$work/edge/$s.c"; then
+        fail "$tag: $s: not $type: $(grep '^const' "$work/edge/$s.c")"
+      elif ! (cd "$work/edge" && avr-gcc -mmcu=atmega328p -std=c11 $strict -c "$s.c" -o "$s.o" &&
+        avr-g++ -x c++ -mmcu=atmega328p -std=c++11 $strict -c "$s.c" -o "$s.o") >"$work/log" 2>&1 ||
+        [ -s "$work/log" ]; then
+        fail "$tag: $s: $(sed 3q "$work/log")"
+      fi
+    done
+    status=0
+    # shellcheck disable=SC2086
+    tool --syntax avr-c -- $more >"$work/out" 2>"$work/err" || status=$?
+    if [ "$status" -ne 1 ] || [ -s "$work/out" ] ||
+      ! grep -q "at most 32767 bytes; a count of $2 fits\$" "$work/err"; then
+      fail "$tag: $more not refused as too large: $(cat "$work/err")"
+    fi
+    # shellcheck disable=SC2086
+    tool --syntax c -- $more >"$work/edge/more.c"
+    if (cd "$work/edge" && avr-gcc -mmcu=atmega328p -c more.c -o more.o) >"$work/log" 2>&1 ||
+      ! grep -q "too large" "$work/log"; then
+      fail "$tag: avr-gcc takes the c table of $more: $(sed 3q "$work/log")"
+    fi
+    echo "ok $tag: $2 entries build; $more is refused by sinetab and by avr-gcc"
+  done
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

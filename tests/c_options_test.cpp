@@ -122,6 +122,63 @@ TEST(CTables, TheCommentIsACComment) {
 #endif
 }
 
+// avr-gcc builds no object over 32767 bytes (its sizes are 16 bits): an
+// avr-c table that would take more is refused, its header too, naming the
+// largest count of a whole turn that fits, or the most --entries of a span.
+// At 32767 bytes a table is written; c, for larger machines, has no limit.
+TEST(CTables, AnAvrArrayTakesAtMost32767Bytes) {
+  struct refusal {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string words = "the table takes 32768 bytes (16384 int16_t), and an avr-c array may "
+                            "take at most 32767 bytes; a count of 16383 fits";
+  const refusal cases[] = {
+      {{"--syntax", "avr-c", "--words", "1000", "16384"}, words},
+      // -200..200 widens to int16_t.
+      {{"--syntax", "avr-c", "200", "16384"}, words},
+      {{"--syntax", "avr-c", "--header", "200", "16384"}, words},
+      {{"--syntax", "avr-c", "--plot", "200", "16384"}, words},
+      // Two turns less one entry of a count of 32767: 28..228 in uint8_t.
+      {{"--syntax", "avr-c", "--entries", "32768", "100", "32767", "128"},
+       "the table takes 32768 bytes (32768 uint8_t), and an avr-c array may take at most 32767 "
+       "bytes; --entries 32767 fits"},
+      {{"--syntax", "avr-c", "--start", "3", "--words", "10", "20000"},
+       "the table takes 40000 bytes (20000 int16_t), and an avr-c array may take at most 32767 "
+       "bytes; --entries 16383 fits"},
+      // 100000 needs an int32_t: 8191 of them take 32764 bytes.
+      {{"--syntax", "avr-c", "100000", "8192"},
+       "the table takes 32768 bytes (8192 int32_t), and an avr-c array may take at most 32767 "
+       "bytes; a count of 8191 fits"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(message(c.message)));
+    EXPECT_EQ(r.status, 1);
+  }
+  struct taken {
+    std::vector<std::string> args;
+    std::string definition;
+  };
+  const taken edges[] = {
+      {{"--syntax", "avr-c", "100", "32767", "128"}, "const uint8_t sine[SINE_LENGTH] PROGMEM = {"},
+      {{"--syntax", "avr-c", "--words", "1000", "16383"},
+       "const int16_t sine[SINE_LENGTH] PROGMEM = {"},
+      {{"--syntax", "avr-c", "--entries", "8191", "100000", "8192"},
+       "const int32_t sine[SINE_LENGTH] PROGMEM = {"},
+      {{"--syntax", "c", "--words", "1000", "16384"}, "const int16_t sine[SINE_LENGTH] = {"},
+  };
+  for (const auto &c : edges) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_NE(r.out.find(text_lines(c.definition + "\n")), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
 TEST(CTables, RefuseWhatNoCompilerWouldTake) {
   struct refusal {
     std::vector<std::string> args;
@@ -141,6 +198,16 @@ TEST(CTables, RefuseWhatNoCompilerWouldTake) {
        "'_sine' is reserved for c: C and C++ keep names beginning '_' at file scope"},
       {{"--syntax", "c", "--label", "uint8_t"},
        "'uint8_t' is reserved for c: a type or macro of <stdint.h>"},
+      // Refused only in a default GNU mode: gcc -m32 and clang -m32 define
+      // i386; gcc takes gettext for its built-in function, clang memalign
+      // for its library's.
+      {{"--syntax", "c", "--label", "i386"},
+       "'i386' is reserved for c: a macro a compiler defines"},
+      {{"--syntax", "c", "--label", "gettext"},
+       "'gettext' is reserved for c: a name of the C library that a compiler knows as its own"},
+      {{"--syntax", "avr-c", "--label", "memalign"},
+       "'memalign' is reserved for avr-c: a name of the C library that a compiler knows as its "
+       "own"},
       {{"--syntax", "avr-c", "--label", "PROGMEM"},
        "'PROGMEM' is reserved for avr-c: a name <avr/pgmspace.h> declares or defines on every AVR"},
   };

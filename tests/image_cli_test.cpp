@@ -151,14 +151,11 @@ TEST(Images, RefuseWhatTheyHaveNoUseFor) {
       {{"--syntax", "ihex", "--origin", "12a"}, origin_takes + "12a'"},
       {{"--syntax", "ihex", "--origin", "0x1g"}, origin_takes + "0x1g'"},
       {{"--syntax", "srec", "--origin", "0x 1"}, origin_takes + "0x 1'"},
-      // The last byte past the 32-bit addresses: 256 bytes from 0xFFFFFF01,
-      // 128 words from 0xFFFFFF01.
-      {{"--syntax", "ihex", "--origin", "0xFFFFFF01", "127", "256", "128"},
-       "--origin: the image from 0xFFFFFF01 to 0x100000000 passes the last address of ihex, "
-       "0xFFFFFFFF"},
-      {{"--syntax", "srec", "--words", "--origin", "0xffffff01", "127", "128", "128"},
-       "--origin: the image from 0xFFFFFF01 to 0x100000000 passes the last address of srec, "
-       "0xFFFFFFFF"},
+      {{"--syntax", "ihex", "--header"}, "--header: ihex writes no header; only the C syntaxes do"},
+      {{"--header", "--syntax", "binary", "--words"},
+       "--header: binary writes no header; only the C syntaxes do"},
+      {{"--syntax", "mem", "--header", "127", "4", "128"},
+       "--header: mem writes no header; only the C syntaxes do"},
       {{"--syntax", "binary", "56", "-3"}, "--syntax binary needs a count above 0, not -3"},
       {{"--syntax", "mif", "1", "-1"}, "--syntax mif needs a count above 0, not -1"},
   };
@@ -174,6 +171,87 @@ TEST(Images, RefuseWhatTheyHaveNoUseFor) {
     const run_result r = run_sinetab({"--syntax", "ihex", "--origin", origin, "127", "256", "128"});
     EXPECT_EQ(r.status, 0) << origin << r.err;
     EXPECT_EQ(r.out.rfind(text_lines(":02000004FFFFFC\n:10FF0000"), 0), 0U) << origin;
+  }
+}
+
+// An image whose last byte would lie past 0xFFFFFFFF is refused in one
+// line, as values that do not fit are, naming the highest origin that
+// fits: 2^32 less the image's bytes. One byte at 0xFFFFFFFF itself fits.
+TEST(Images, RefuseAnImagePastTheLastAddress) {
+  struct refusal {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string passes = "--origin: the image from ";
+  const refusal cases[] = {
+      // 256 bytes, or 128 words, from 0xFFFFFF01: 0xFFFFFF00 is the highest origin.
+      {{"--syntax", "ihex", "--origin", "0xFFFFFF01", "127", "256", "128"},
+       passes + "0xFFFFFF01 to 0x100000000 passes the last address of ihex, 0xFFFFFFFF; an origin "
+                "of 0xFFFFFF00 fits"},
+      {{"--syntax", "srec", "--words", "--origin", "0xffffff01", "127", "128", "128"},
+       passes + "0xFFFFFF01 to 0x100000000 passes the last address of srec, 0xFFFFFFFF; an origin "
+                "of 0xFFFFFF00 fits"},
+      // One byte more than the last address holds.
+      {{"--syntax", "ihex", "--origin", "0xFFFFFFFF", "100", "2"},
+       passes + "0xFFFFFFFF to 0x100000000 passes the last address of ihex, 0xFFFFFFFF; an origin "
+                "of 0xFFFFFFFE fits"},
+      // A 24-bit value is three bytes.
+      {{"--syntax", "srec", "--bits", "24", "--origin", "4294967294", "100", "1"},
+       passes + "0xFFFFFFFE to 0x100000000 passes the last address of srec, 0xFFFFFFFF; an origin "
+                "of 0xFFFFFFFD fits"},
+      // 200 values of 12 bits take two bytes each: 400 bytes fit from 0xFFFFFE70.
+      {{"--syntax", "srec", "--origin", "0xFFFFFF00", "--bits", "12", "--", "-2000", "200", "0"},
+       passes + "0xFFFFFF00 to 0x10000008F passes the last address of srec, 0xFFFFFFFF; an origin "
+                "of 0xFFFFFE70 fits"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(message(c.message)));
+    EXPECT_EQ(r.status, 1);
+  }
+  // 100 1 is the one value 0. Intel HEX: the upper address FFFF, then one
+  // byte at FFFF, whose checksum brings 01 + FF + FF + 00 + 00 to 0 modulo
+  // 256. S3 (a 32-bit address): 6 bytes counted, the checksum the ones'
+  // complement of 06 + FF + FF + FF + FF + 00 (0x402), then S7.
+  expect_tables({
+      {{"--syntax", "ihex", "--origin", "0xFFFFFFFF", "100", "1"},
+       ":02000004FFFFFC\n:01FFFF000001\n:00000001FF\n"},
+      {{"--syntax", "srec", "--origin", "4294967295", "100", "1"},
+       "S00A000073696E657461620F\nS306FFFFFFFF00FD\nS5030001FB\nS70500000000FA\n"},
+  });
+}
+
+// Values that do not fit, at an origin that leaves no room for a wider
+// image: a width is offered only where the image would fit. 127 200 129
+// runs 2..256, whose 200 bytes from 0xFFFFFF00 fit where 400 would not;
+// 200 200 runs -200..200, which only words hold.
+TEST(Images, OfferNoWidthPastTheLastAddress) {
+  struct refusal {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const refusal cases[] = {
+      {{"--syntax", "ihex", "--origin", "0xFFFFFF00", "127", "200", "129"},
+       "the values run from 2 to 256, which the bytes of ihex do not hold; an offset of 128 fits"},
+      {{"--syntax", "ihex", "--origin", "0xFFFFFF00", "200", "200"},
+       "the values run from -200 to 200, which the bytes of ihex do not hold (bytes keep values "
+       "at most 255 apart)"},
+      {{"--syntax", "srec", "--words", "--origin", "0xFFFFFF00", "--", "-32768", "100", "-32768"},
+       "the values run from -65536 to 0, which the words of srec do not hold (words keep values "
+       "at most 65535 apart)"},
+      // 100 words take 200 bytes; a 17-bit value takes 3, 300 in all.
+      {{"--syntax", "srec", "--words", "--origin", "0xFFFFFE00", "--", "-32768", "100", "-32768"},
+       "the values run from -65536 to 0, which the words of srec do not hold (words keep values "
+       "at most 65535 apart); --bits 17 fits"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(message(c.message)));
+    EXPECT_EQ(r.status, 1);
   }
 }
 

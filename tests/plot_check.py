@@ -186,7 +186,9 @@ with tempfile.TemporaryDirectory() as d:
                 fail(call, "the file is not the picture of the call")
 
 for extra, why in ((["--per-line", "4"], "--per-line has no meaning with --plot"),
-                   (["--comment"], "--comment has no meaning with --plot")):
+                   (["--comment"], "--comment has no meaning with --plot"),
+                   (["--syntax", "c", "--header"], "--header has no meaning with --plot"),
+                   (["--header", "--syntax", "avr-c"], "--header has no meaning with --plot")):
     status, out, err = run(["--plot"] + extra + ["100", "64"])
     first = err.decode().splitlines()[0] if err else ""
     if status != 1 or out or why not in first:
