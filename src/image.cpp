@@ -27,33 +27,47 @@ template <typename F> auto with_value_size(int bits, F f) {
 
 } // namespace
 
-void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
-                image_bytes &out) {
+namespace {
+
+// fill_image with the value's size and byte order as constants. The range
+// starts at the first value; each later one widens it.
+template <std::size_t SIZE, bool BIG>
+void fill_bytes(const table_params &params, table_span span, int bits, image_bytes &out) {
   // Its own loop rather than for_each_printed: the bytes are stored through
   // a pointer that a callback would have to reload after every store.
   printed_value block[ENTRY_BLOCK];
   const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
-  with_value_size(bits, [&](auto size) {
-    std::uint8_t *at = out.bytes;
-    value_range r{0, 0};
-    const int last = span.first + span.entries;
-    for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-      const int n = std::min(ENTRY_BLOCK, last - first);
-      printed_entries(params, first, n, block);
-      for (int k = 0; k < n; ++k) {
-        const std::int64_t v = signed_value(block[k]);
-        if (first + k == span.first) r = {v, v};
-        r.low = std::min(r.low, v);
-        r.high = std::max(r.high, v);
-        // Conversion to an unsigned type is modulo its range.
-        const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-        for (std::size_t b = 0; b < size(); ++b)
-          at[big_endian ? size() - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
-        at += size();
-      }
+  std::uint8_t *at = out.bytes;
+  std::int64_t low = 0, high = 0;
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
+    printed_entries(params, first, n, block);
+    if (first == span.first) low = high = signed_value(block[0]);
+    for (int k = 0; k < n; ++k) {
+      const std::int64_t v = signed_value(block[k]);
+      low = std::min(low, v);
+      high = std::max(high, v);
+      // Conversion to an unsigned type is modulo its range.
+      const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
+      for (std::size_t b = 0; b < SIZE; ++b)
+        at[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+      at += SIZE;
     }
-    out.size = static_cast<std::size_t>(at - out.bytes);
-    out.range = r;
+  }
+  out.size = static_cast<std::size_t>(at - out.bytes);
+  out.range = {low, high};
+}
+
+} // namespace
+
+void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
+                image_bytes &out) {
+  with_value_size(bits, [&](auto size) {
+    if (big_endian)
+      fill_bytes<size(), true>(params, span, bits, out);
+    else
+      fill_bytes<size(), false>(params, span, bits, out);
   });
 }
 
