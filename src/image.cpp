@@ -300,10 +300,10 @@ constexpr auto HEX_PAIRS = [] {
 template <int DIGITS> void put_narrow(char *at, unsigned value) {
   if constexpr (DIGITS % 2 == 1) {
     at[0] = HEX_DIGITS[value >> (4 * DIGITS - 4)];
-    if constexpr (DIGITS == 3) std::memcpy(at + 1, &HEX_PAIRS[2 * (value & 255)], 2);
+    if constexpr (DIGITS == 3) std::memcpy(at + 1, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
   } else {
-    if constexpr (DIGITS == 4) std::memcpy(at, &HEX_PAIRS[2 * (value >> 8)], 2);
-    std::memcpy(at + DIGITS - 2, &HEX_PAIRS[2 * (value & 255)], 2);
+    if constexpr (DIGITS == 4) std::memcpy(at, &HEX_PAIRS[std::size_t{2} * (value >> 8)], 2);
+    std::memcpy(at + DIGITS - 2, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
   }
 }
 
@@ -394,9 +394,12 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
           *at++ = '\t';
           for (int shift = top; shift >= 0; shift -= 8, at += 2)
             std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
-          std::memcpy(at, " : ", 3);
+          at[0] = ' ';
+          at[1] = ':';
+          at[2] = ' ';
           put_narrow<digits()>(at + 3, value);
-          std::memcpy(at + 3 + digits(), ";\n", 2);
+          at[3 + digits()] = ';';
+          at[4 + digits()] = '\n';
           return at + 5 + digits();
         });
   };

@@ -101,7 +101,7 @@ inline std::uint64_t eight_digits(std::uint32_t n) {
 inline int digit_count(std::uint32_t n) {
   constexpr std::uint32_t POWERS[] = {1,      10,      100,      1000,     10000,
                                       100000, 1000000, 10000000, 100000000};
-  const int guess = std::bit_width(n | 1U) * 1233 >> 12;
+  const int guess = static_cast<int>(std::bit_width(n | 1U)) * 1233 >> 12;
   return guess + 1 - static_cast<int>((n | 1U) < POWERS[guess]);
 }
 
