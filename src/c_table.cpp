@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "entries.hpp"
 #include "render.hpp"
@@ -139,6 +140,34 @@ char *put_decimal(char *out, printed_value v, bool unsigned_type) {
 // The longest value: "(-2147483647 - 1)".
 constexpr std::size_t C_VALUE_MAX = 17;
 
+// put_decimal's text for magnitudes below 2^31, where neither the lowest
+// int32_t nor the 'u' comes in: the digits go out as one word (eight of
+// them, or the ten of a magnitude past 10^8 as the digits above the last
+// eight, then a word), which may write up to eight bytes past the text.
+char *put_decimal_word(char *out, printed_value v) {
+  *out = '-';
+  out += static_cast<int>(v.negative);
+  const auto m = static_cast<std::uint32_t>(v.magnitude);
+  if (m < 100000000) {
+    const int digits = digit_count(m);
+    const std::uint64_t word = eight_digits(m);
+    const int shift = 8 * (8 - digits);
+    const std::uint64_t text = LITTLE ? word >> shift : word << shift;
+    std::memcpy(out, &text, 8);
+    return out + digits;
+  }
+  const std::uint32_t high = m / 100000000;
+  const std::uint64_t low = eight_digits(m % 100000000);
+  if (high < 10) {
+    *out++ = static_cast<char>('0' + high);
+  } else {
+    put_digit_pair(out, high);
+    out += 2;
+  }
+  std::memcpy(out, &low, 8);
+  return out + 8;
+}
+
 } // namespace
 
 c_table_format c_format_of(const syntax &s, std::string_view label, const value_form &form,
@@ -161,7 +190,8 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
   // Each value is followed by a comma, the last too: C89 and C++98 take one
   // before the closing brace.
   printed_value block[ENTRY_BLOCK];
-  const std::size_t line_max = 2 + static_cast<std::size_t>(format.per_line) * (C_VALUE_MAX + 2);
+  const std::size_t line_max =
+      2 + static_cast<std::size_t>(format.per_line) * (C_VALUE_MAX + 2) + 8;
   const bool unsigned_type = format.form.low >= 0;
   int column = 0;
   const int last = span.first + span.entries;
@@ -173,8 +203,10 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
       *s.end++ = column == 0 ? '\t' : ' ';
       // "-0" is 0 to a compiler too, but a C reader would wonder at it.
       const printed_value v = block[k].magnitude == 0 ? printed_value{false, 0} : block[k];
-      s.end = format.hex != nullptr ? put_hex(s.end, v, *format.hex, format.width)
-                                    : put_decimal(s.end, v, unsigned_type);
+      // The word's bytes past the text lie within the line's room.
+      s.end = format.hex != nullptr    ? put_hex(s.end, v, *format.hex, format.width)
+              : v.magnitude < 1U << 31 ? put_decimal_word(s.end, v)
+                                       : put_decimal(s.end, v, unsigned_type);
       *s.end++ = ',';
       if (++column == format.per_line) {
         *s.end++ = '\n';

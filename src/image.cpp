@@ -2,6 +2,8 @@
 #include "image.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <type_traits>
 
 #include "entries.hpp"
@@ -25,33 +27,47 @@ template <typename F> auto with_value_size(int bits, F f) {
 
 } // namespace
 
-void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
-                image_bytes &out) {
+namespace {
+
+// fill_image with the value's size and byte order as constants. The range
+// starts at the first value; each later one widens it.
+template <std::size_t SIZE, bool BIG>
+void fill_bytes(const table_params &params, table_span span, int bits, image_bytes &out) {
   // Its own loop rather than for_each_printed: the bytes are stored through
   // a pointer that a callback would have to reload after every store.
   printed_value block[ENTRY_BLOCK];
   const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
-  with_value_size(bits, [&](auto size) {
-    std::uint8_t *at = out.bytes;
-    value_range r{0, 0};
-    const int last = span.first + span.entries;
-    for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-      const int n = std::min(ENTRY_BLOCK, last - first);
-      printed_entries(params, first, n, block);
-      for (int k = 0; k < n; ++k) {
-        const std::int64_t v = signed_value(block[k]);
-        if (first + k == span.first) r = {v, v};
-        r.low = std::min(r.low, v);
-        r.high = std::max(r.high, v);
-        // Conversion to an unsigned type is modulo its range.
-        const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-        for (std::size_t b = 0; b < size(); ++b)
-          at[big_endian ? size() - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
-        at += size();
-      }
+  std::uint8_t *at = out.bytes;
+  std::int64_t low = 0, high = 0;
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
+    printed_entries(params, first, n, block);
+    if (first == span.first) low = high = signed_value(block[0]);
+    for (int k = 0; k < n; ++k) {
+      const std::int64_t v = signed_value(block[k]);
+      low = std::min(low, v);
+      high = std::max(high, v);
+      // Conversion to an unsigned type is modulo its range.
+      const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
+      for (std::size_t b = 0; b < SIZE; ++b)
+        at[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+      at += SIZE;
     }
-    out.size = static_cast<std::size_t>(at - out.bytes);
-    out.range = r;
+  }
+  out.size = static_cast<std::size_t>(at - out.bytes);
+  out.range = {low, high};
+}
+
+} // namespace
+
+void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
+                image_bytes &out) {
+  with_value_size(bits, [&](auto size) {
+    if (big_endian)
+      fill_bytes<size(), true>(params, span, bits, out);
+    else
+      fill_bytes<size(), false>(params, span, bits, out);
   });
 }
 
@@ -259,7 +275,8 @@ std::size_t values_of(const image_bytes &image, const image_layout &layout) {
 }
 
 // One value a line, as $readmemh reads it: hex digits of the memory's width.
-bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
+// The readable definition; write_mem takes it for values wider than 16 bits.
+bool write_mem_by_value(text_out &t, const image_bytes &image, const image_layout &layout) {
   const bool written = for_each_value(t, image, layout, [&](std::size_t, auto put_digits) {
     if (!make_room(t)) return false;
     put_digits();
@@ -267,6 +284,83 @@ bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout
     return true;
   });
   return written && finish(t);
+}
+
+// "00" to "FF", two hex digits each.
+constexpr auto HEX_PAIRS = [] {
+  std::array<char, 512> pairs{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    pairs[2 * b] = HEX_DIGITS[b >> 4];
+    pairs[2 * b + 1] = HEX_DIGITS[b & 15];
+  }
+  return pairs;
+}();
+
+// A narrow value's DIGITS hex digits (1 to 4) at `at`, two at a time.
+template <int DIGITS> void put_narrow(char *at, unsigned value) {
+  if constexpr (DIGITS % 2 == 1) {
+    at[0] = HEX_DIGITS[value >> (4 * DIGITS - 4)];
+    if constexpr (DIGITS == 3) std::memcpy(at + 1, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
+  } else {
+    if constexpr (DIGITS == 4) std::memcpy(at, &HEX_PAIRS[std::size_t{2} * (value >> 8)], 2);
+    std::memcpy(at + DIGITS - 2, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
+  }
+}
+
+// Calls line(at, k, value) for every value k of up to 16 bits (SIZE bytes
+// each), which writes the line at `at` (at most LINE characters) and returns
+// its end; as many lines at a time as the buffer takes, through a local
+// pointer: a store through t.end could change t.end itself, which the
+// compiler would then reload after every character.
+template <std::size_t SIZE, bool BIG, std::size_t LINE, typename Line>
+bool for_each_narrow(text_out &t, const image_bytes &image, Line line) {
+  const std::uint8_t *from = image.bytes;
+  const std::size_t n = image.size / SIZE;
+  for (std::size_t k = 0; k < n;) {
+    auto room = static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end) / LINE;
+    if (room == 0) {
+      if (!write_all(t.buffer, t.end, t.out)) return false;
+      t.end = t.buffer;
+      room = BUFFER_SIZE / LINE;
+    }
+    const std::size_t end = k + std::min(room, n - k);
+    char *at = t.end;
+    for (; k < end; ++k, from += SIZE) {
+      const unsigned value = SIZE == 1 ? from[0]
+                             : BIG     ? unsigned{from[0]} << 8 | from[1]
+                                       : unsigned{from[1]} << 8 | from[0];
+      at = line(at, k, value);
+    }
+    t.end = at;
+  }
+  return true;
+}
+
+// Calls f(digits, big) with the digits of values of `bits` <= 16 bits and
+// their byte order as constants.
+template <typename F> bool with_narrow(int bits, bool big_endian, F f) {
+  return with_digits(bits, [&](auto digits) {
+    if constexpr (digits() <= 4) {
+      return big_endian ? f(digits, std::true_type{}) : f(digits, std::false_type{});
+    } else {
+      return false;
+    }
+  });
+}
+
+bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
+  if (layout.bits > 16) return write_mem_by_value(t, image, layout);
+  return with_narrow(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
+    return for_each_narrow<SIZE, big(), digits() + 1>(
+               t, image,
+               [digits](char *at, std::size_t, unsigned value) {
+                 put_narrow<digits()>(at, value);
+                 at[digits()] = '\n';
+                 return at + digits() + 1;
+               }) &&
+           finish(t);
+  });
 }
 
 void put_decimal(text_out &t, std::size_t n) {
@@ -292,17 +386,36 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
   put(t, ";\nDEPTH=");
   put_decimal(t, n);
   put(t, ";\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n");
-  const bool written = for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
-    if (!make_room(t)) return false;
-    *t.end++ = '\t';
-    // An even count of digits: a byte's two at a time.
-    for (int shift = 4 * address_digits - 8; shift >= 0; shift -= 8)
-      put_hex(t, static_cast<std::uint8_t>(k >> shift));
-    put(t, " : ");
-    put_digits();
-    put(t, ";\n");
-    return true;
-  });
+  const auto narrow = [&](auto digits, auto big) {
+    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
+    const int top = 4 * address_digits - 8;
+    return for_each_narrow<SIZE, big(), 24>(
+        t, image, [digits, top](char *at, std::size_t k, unsigned value) {
+          *at++ = '\t';
+          for (int shift = top; shift >= 0; shift -= 8, at += 2)
+            std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
+          at[0] = ' ';
+          at[1] = ':';
+          at[2] = ' ';
+          put_narrow<digits()>(at + 3, value);
+          at[3 + digits()] = ';';
+          at[4 + digits()] = '\n';
+          return at + 5 + digits();
+        });
+  };
+  const bool written = layout.bits <= 16
+                           ? with_narrow(layout.bits, layout.big_endian, narrow)
+                           : for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
+                               if (!make_room(t)) return false;
+                               *t.end++ = '\t';
+                               // An even count of digits: a byte's two at a time.
+                               for (int shift = 4 * address_digits - 8; shift >= 0; shift -= 8)
+                                 put_hex(t, static_cast<std::uint8_t>(k >> shift));
+                               put(t, " : ");
+                               put_digits();
+                               put(t, ";\n");
+                               return true;
+                             });
   if (!written || !make_room(t)) return false;
   put(t, "END;\n");
   return finish(t);

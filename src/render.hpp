@@ -3,8 +3,10 @@
 // decimal, halves away from zero, with the sign of the value ("-0" included).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A value as the table prints it: the sign, kept even for zero, and the
 // whole number. |v| < 1e10 gives a magnitude of at most 10000000000.
@@ -70,6 +72,37 @@ inline char *put_four(char *out, std::uint32_t n) {
   put_digit_pair(out, n / 100);
   put_digit_pair(out + 2, n % 100);
   return out + 4;
+}
+
+inline constexpr bool LITTLE = std::endian::native == std::endian::little;
+
+// The eight digits of n < 10^8, leading zeros included, as the bytes of a
+// word in the order they print. n * 2^32 / 10^6 in fixed point holds the
+// first pair in its whole part; each multiplication of the fraction by 100
+// brings up the next. The constant is 2^48 / 10^6 rounded up and the
+// truncation is made up by one unit, so that the fixed point never lies
+// below n / 10^6, and above it by at most 442 units: 4.4e8 after the three
+// multiplications, short of the 2^32 that would move a digit.
+// render_test checks every n.
+inline std::uint64_t eight_digits(std::uint32_t n) {
+  std::uint64_t y = (std::uint64_t{n} * 281474977U >> 16) + 1;
+  std::uint64_t word = 0;
+  for (int k = 0; k < 4; ++k) {
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, DIGIT_PAIRS + std::size_t{2} * (y >> 32), 2);
+    word |= std::uint64_t{pair} << (LITTLE ? 16 * k : 48 - 16 * k);
+    y = (y & 0xFFFFFFFFU) * 100;
+  }
+  return word;
+}
+
+// How many digits n < 10^8 has (one for 0): log10 from the bit length, one
+// less where n lies below the power it gives.
+inline int digit_count(std::uint32_t n) {
+  constexpr std::uint32_t POWERS[] = {1,      10,      100,      1000,     10000,
+                                      100000, 1000000, 10000000, 100000000};
+  const int guess = static_cast<int>(std::bit_width(n | 1U)) * 1233 >> 12;
+  return guess + 1 - static_cast<int>((n | 1U) < POWERS[guess]);
 }
 
 // Writes "-" for a negative value, then the digits; returns the end of the

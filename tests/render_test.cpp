@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -134,6 +135,25 @@ TEST(RenderPrinted, AgreesWithToCharsForEveryMagnitude) {
                 std::string_view(plain, static_cast<std::size_t>(plain_end - plain)))
           << v;
     }
+  }
+}
+
+// The word of eight digits and the count of digits, for every n below 10^8,
+// against a counter of eight decimal digits turned on by one each time.
+TEST(RenderPrinted, EightDigitsAndTheirCountForEveryN) {
+  char counter[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+  int length = 1;
+  for (std::uint32_t n = 0; n < 100000000; ++n) {
+    const std::uint64_t word = eight_digits(n);
+    char text[8];
+    std::memcpy(text, &word, 8);
+    ASSERT_EQ(std::string_view(text, 8), std::string_view(counter, 8)) << n;
+    ASSERT_EQ(digit_count(n), length) << n;
+    int at = 7;
+    while (at >= 0 && counter[at] == '9')
+      counter[at--] = '0';
+    if (at >= 0) ++counter[at];
+    if (at >= 0 && 8 - at > length) length = 8 - at;
   }
 }
 
