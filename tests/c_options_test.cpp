@@ -96,15 +96,19 @@ TEST(CTables, TheLabelInCapitals) {
   for (const auto &[label, upper] : cases) {
     SCOPED_TRACE(label);
     const std::string length = upper + "_LENGTH";
-    const run_result header = run_sinetab({"--syntax", "c", "--header", "--label", label, "56", "8"});
-    EXPECT_EQ(header.out,
-              text_lines("#ifndef SINETAB_" + upper + "_H\n#define SINETAB_" + upper + "_H\n\n" +
-                         declaration("int8_t", label, length, 8) + "\n#endif\n"));
+    const run_result header =
+        run_sinetab({"--syntax", "c", "--header", "--label", label, "56", "8"});
+    const std::string guard = "SINETAB_" + upper + "_H";
+    std::string expected_header = "#ifndef ";
+    expected_header.append(guard).append("\n#define ").append(guard).append("\n\n");
+    expected_header.append(declaration("int8_t", label, length, 8)).append("\n#endif\n");
+    EXPECT_EQ(header.out, text_lines(expected_header));
     EXPECT_EQ(header.status, 0);
     const run_result table = run_sinetab({"--syntax", "c", "--label", label, "56", "8"});
-    EXPECT_EQ(table.out, text_lines(declaration("int8_t", label, length, 8) + "\nconst int8_t " +
-                                    label + "[" + length +
-                                    "] = {\n\t0, 40, 56, 40, 0, -40, -56, -40,\n};\n"));
+    std::string expected_table = declaration("int8_t", label, length, 8);
+    expected_table.append("\nconst int8_t ").append(label).append("[").append(length);
+    expected_table.append("] = {\n\t0, 40, 56, 40, 0, -40, -56, -40,\n};\n");
+    EXPECT_EQ(table.out, text_lines(expected_table));
     EXPECT_EQ(table.status, 0);
   }
 }
@@ -127,8 +131,7 @@ TEST(CTables, NoNegativeZero) {
   for (const char *syntax : {"c", "avr-c"}) {
     const run_result r = run_sinetab({"--syntax", syntax, "-56", "256"});
     SCOPED_TRACE(syntax);
-    EXPECT_NE(r.out.find(text_lines(" = {\n" + lines + "};\n")), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find(text_lines(" = {\n" + lines + "};\n")), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("-0,"), std::string::npos);
     EXPECT_EQ(r.status, 0);
   }

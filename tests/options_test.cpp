@@ -614,8 +614,9 @@ TEST(Comment, PlainWordsStandUnquoted) {
     const run_result r =
         run_sinetab({"--comment", "--output", name, "--", "1", "1"}, {.cwd = dir.path.c_str()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(read_file(dir / name), text_lines("* " + v + " --output " + name +
-                                                " -- 1 1\nsine\tfcb\t0\n"));
+    std::string expected = "* " + v;
+    expected.append(" --output ").append(name).append(" -- 1 1\nsine\tfcb\t0\n");
+    EXPECT_EQ(read_file(dir / name), text_lines(expected));
   }
 }
 

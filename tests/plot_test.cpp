@@ -32,7 +32,8 @@ std::string drawn(const table_params &params, const value_form &form) {
 std::set<int> marked(const std::string &svg) {
   std::set<int> xs;
   std::smatch path;
-  if (!std::regex_search(svg, path, std::regex(R"re(<path[^>]*stroke="#dc2626"[^>]* d="([^"]*)")re")))
+  if (!std::regex_search(svg, path,
+                         std::regex(R"re(<path[^>]*stroke="#dc2626"[^>]* d="([^"]*)")re")))
     return xs;
   const std::string d = path[1];
   const std::regex move(R"(M(\d+) )");

@@ -66,7 +66,7 @@ TEST(TableWriter, TheLongestLineIsOneWritten) {
     table_params params;
     int bits;
   };
-  const sized tables[] = {{{-56, 256, 0}, 8},      {{67, 256, -63}, 8},  {{-112, 256, -42}, 8},
+  const sized tables[] = {{{-56, 256, 0}, 8},     {{67, 256, -63}, 8},    {{-112, 256, -42}, 8},
                           {{127, 64, -32768}, 8}, {{20094, 1307, 0}, 16}, {{1, 64, -32768}, 16}};
   for (const syntax &s : all_syntaxes()) {
     if (s.image != nullptr || s.c_family != nullptr) continue;
@@ -84,8 +84,7 @@ TEST(TableWriter, TheLongestLineIsOneWritten) {
             longest = std::max(longest, line.size());
           ASSERT_EQ(longest_line(params, span, format), longest)
               << std::string(s.name) << " " << params.maxsine << " " << params.count << " "
-              << params.offset << ", " << name.size() << "-character label, per-line "
-              << per_line;
+              << params.offset << ", " << name.size() << "-character label, per-line " << per_line;
         }
       }
     }
