@@ -15,10 +15,20 @@
 
 namespace {
 
+// WASI has no tmpfile: a picture in memory, as written.cpp keeps a table.
+std::FILE *scratch_stream() {
+#ifdef __wasi__
+  static char buffer[1 << 16];
+  return fmemopen(buffer, sizeof buffer, "w+");
+#else
+  return std::tmpfile();
+#endif
+}
+
 std::string drawn(const table_params &params, const value_form &form) {
   const char *const argv[] = {"sinetab"};
   const plot_format format{"sine", &form, 8, 1, argv};
-  std::FILE *f = std::tmpfile();
+  std::FILE *f = scratch_stream();
   EXPECT_TRUE(emit_plot(params, whole_turn(params), format, f));
   std::rewind(f);
   std::string text;
