@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli_expect.hpp"
 #include "run_program.hpp"
 #include "scratch.hpp"
+#include "table_text.hpp"
 
 namespace {
 
@@ -83,6 +85,58 @@ TEST(CTables, TheNarrowestTypeThatHoldsTheValues) {
       run_sinetab({"--syntax", "c", "--start", "2", "--entries", "3", "56", "8"});
   EXPECT_NE(span.out.find(text_lines("#define SINE_LENGTH 3\n")), std::string::npos);
   EXPECT_NE(span.out.find(text_lines("\t56, 40, 0,\n")), std::string::npos);
+}
+
+// The length macro and the include guard spell the label in capitals: every
+// lower-case letter, 'a' and 'z' at the ends of the alphabet among them, and
+// nothing else changes (digits, '_', capitals).
+TEST(CTables, TheLabelInCapitals) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"z", "Z"}, {"a", "A"}, {"zaZ_09yz", "ZAZ_09YZ"}, {"Quiz", "QUIZ"}};
+  for (const auto &[label, upper] : cases) {
+    SCOPED_TRACE(label);
+    const std::string length = upper + "_LENGTH";
+    const run_result header =
+        run_sinetab({"--syntax", "c", "--header", "--label", label, "56", "8"});
+    const std::string guard = "SINETAB_" + upper + "_H";
+    std::string expected_header = "#ifndef ";
+    expected_header.append(guard).append("\n#define ").append(guard).append("\n\n");
+    expected_header.append(declaration("int8_t", label, length, 8)).append("\n#endif\n");
+    EXPECT_EQ(header.out, text_lines(expected_header));
+    EXPECT_EQ(header.status, 0);
+    const run_result table = run_sinetab({"--syntax", "c", "--label", label, "56", "8"});
+    std::string expected_table = declaration("int8_t", label, length, 8);
+    expected_table.append("\nconst int8_t ").append(label).append("[").append(length);
+    expected_table.append("] = {\n\t0, 40, 56, 40, 0, -40, -56, -40,\n};\n");
+    EXPECT_EQ(table.out, text_lines(expected_table));
+    EXPECT_EQ(table.status, 0);
+  }
+}
+
+// A value that rounds to a negative zero is "0" in C, where the default
+// syntax writes "-0": both are 0 to a compiler, so only the text shows it.
+// The 256 values of -56 256 are the golden table's, whose entry 128,
+// -56 sin(128 / 256 * 6.28318) = -0.00015, is its one "-0"; -56 8 has it
+// at entry 4.
+TEST(CTables, NoNegativeZero) {
+  const std::vector<std::string> golden = values_of(read_file(SINETAB_GOLDEN_DIR "/-56_256_0.txt"));
+  ASSERT_EQ(golden.size(), 256U);
+  ASSERT_EQ(golden[128], "-0");
+  std::string lines;
+  for (std::size_t i = 0; i < golden.size(); ++i) {
+    lines += i % 8 == 0 ? "\t" : " ";
+    lines += (golden[i] == "-0" ? "0" : golden[i]) + ",";
+    if (i % 8 == 7) lines += "\n";
+  }
+  for (const char *syntax : {"c", "avr-c"}) {
+    const run_result r = run_sinetab({"--syntax", syntax, "-56", "256"});
+    SCOPED_TRACE(syntax);
+    EXPECT_NE(r.out.find(text_lines(" = {\n" + lines + "};\n")), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("-0,"), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+  }
+  EXPECT_TRUE(run_sinetab({"--syntax", "c", "--", "-56", "8"})
+                  .out.ends_with(text_lines("\t0, -40, -56, -40, 0, 40, 56, 40,\n};\n")));
 }
 
 // --output writes the pair as standard output would have it.

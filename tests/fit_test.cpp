@@ -122,6 +122,28 @@ TEST(Fit, TheFirstFormThatHoldsTheValues) {
     expect_choice(params, span);
 }
 
+// Spans whose crest or trough lies only at an end of the entries tried
+// around an estimate, from one before it to two after: the estimates are
+// q pi / 2 * count / 6.28318 for q = 1, 3, 5, rounded down, 64, 192 and 320
+// for 256 entries, 16, 48 and 80 for 64 (each just above a whole number).
+// 127 256 0 is 127 from 63 to 66 and from 317 to 322, -127 from 189 to 194
+// (the model's values): from 66 to 191 the crest is reached only at 66, two
+// after its estimate, and the trough only at 191, one before; from 194 to
+// 319 the trough only at 194, two after, and the crest only at 319, one
+// before. 127 64 1 reaches 128 only at 16 and 80 and -126 only at 48: its
+// entries 17 to 48 run -126..127 and 32 to 78 -126..126, which narrower
+// forms hold than the bound, -126..128, would take; the entries tried
+// outside the span (16, and 79 and 80) must not count.
+TEST(Fit, ExtremesAtTheEndsOfTheEntriesTried) {
+  const std::vector<std::pair<table_params, table_span>> cases = {
+      {{127, 256, 0}, {66, 126}},   {{127, 256, 0}, {194, 126}}, {{-127, 256, 0}, {66, 126}},
+      {{127, 256, 128}, {66, 126}}, {{127, 64, 1}, {17, 32}},    {{127, 64, 1}, {32, 47}},
+      {{-127, 64, -1}, {17, 32}},   {{-127, 64, -1}, {32, 47}},
+  };
+  for (const auto &[params, span] : cases)
+    expect_choice(params, span);
+}
+
 // Random tables and spans, with amplitudes and offsets drawn near the ends
 // of the forms as often as anywhere else.
 TEST(Fit, RandomTablesAndSpans) {

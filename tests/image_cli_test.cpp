@@ -5,6 +5,7 @@
 // images read back as the table, their readers show (tests/images.sh).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,42 @@ TEST(Images, RefuseValuesTheWidthCannotHold) {
       run_sinetab({"--syntax", "mem", "--words", "--entries", "3", "--", "-32768", "4", "-32768"})
           .out,
       text_lines("8000\n0000\n8000\n"));
+}
+
+// The range an image is checked against is that of the entries written,
+// wherever the span starts (the model's values): 255 256 0 runs -255..255,
+// its second turn's first half -0..255; 127 256 129 runs 2..256, its entries
+// 100..199 2..210 (but entries 0..99 reach 256), its entries 60..67
+// 255..256 (entries 0..7 only 129..151); -200 256 -100 runs -300..100, its
+// entries 32..95 -300..-241, no more than 59 apart, though 0 is 300 away.
+TEST(Images, TheRangeIsTheSpans) {
+  const std::vector<std::vector<std::string>> fitting = {
+      {"--start", "256", "--entries", "129", "255", "256", "0"},
+      {"--start", "100", "--entries", "100", "127", "256", "129"},
+      {"--start", "32", "--entries", "64", "--", "-200", "256", "-100"},
+  };
+  for (const auto &span : fitting) {
+    SCOPED_TRACE(call_of(span));
+    std::string expected;
+    for (const auto &v : values_of(run_sinetab(span).out)) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(std::stoi(v) & 0xFF));
+      expected += std::string(hex) + "\n";
+    }
+    std::vector<std::string> args{"--syntax", "mem"};
+    args.insert(args.end(), span.begin(), span.end());
+    const run_result r = run_sinetab(args);
+    EXPECT_EQ(r.out, text_lines(expected));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+  // 255..256, refused; 127 256 128 runs 1..255, so one less fits.
+  const run_result r =
+      run_sinetab({"--syntax", "binary", "--start", "60", "--entries", "8", "127", "256", "129"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, text_lines(message("the values run from 255 to 256, which the bytes of binary "
+                                      "do not hold; an offset of 128 fits, and so does --words")));
+  EXPECT_EQ(r.status, 1);
 }
 
 } // namespace

@@ -600,6 +600,26 @@ TEST(Comment, SaysHowTheTableWasMade) {
   EXPECT_TRUE(r.out.ends_with("sine\tfcb\t0\n") || r.out.ends_with("sine\tfcb\t0\r\n"));
 }
 
+// A word of the characters a shell reads as they stand, '^' among them, is
+// shown as it is: a file's name, the one free text of a call, run from its
+// folder. ':' is no part of a Windows name.
+TEST(Comment, PlainWordsStandUnquoted) {
+  const std::string v = "sinetab " SINETAB_VERSION;
+  std::vector<std::string> names{"a^b", "x_-.,=+@%^y"};
+#ifndef _WIN32
+  names.emplace_back("k:l^");
+#endif
+  for (const std::string &name : names) {
+    const scratch_dir dir;
+    const run_result r =
+        run_sinetab({"--comment", "--output", name, "--", "1", "1"}, {.cwd = dir.path.c_str()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected = "* " + v;
+    expected.append(" --output ").append(name).append(" -- 1 1\nsine\tfcb\t0\n");
+    EXPECT_EQ(read_file(dir / name), text_lines(expected));
+  }
+}
+
 // DASM reads at most 512 characters a line; avra pads a .db line of an odd
 // number of values with a zero byte, which moves every later value unless
 // the line is the last. 1 64 -20000 runs -20001..-19999: 64 values as

@@ -75,6 +75,34 @@ def levels_at(d, xs):
     return found
 
 
+def axis_step(span, most):
+    """The smallest of 1, 2, 5, 10, 20, 50... that makes at most `most` steps across span."""
+    scale = 1
+    while True:
+        for m in (1, 2, 5):
+            if span <= m * scale * most:
+                return m * scale
+        scale *= 10
+
+
+def option_value(args, name, default):
+    for k, a in enumerate(args):
+        if a == name and k + 1 < len(args):
+            return args[k + 1]
+        if a.startswith(name + "="):
+            return a[len(name) + 1:]
+    return default
+
+
+def axis_labels(root):
+    """The value axis's labels (right-aligned at x 64) and the index axis's (at y 346)."""
+    texts = list(root.iter(SVG + "text"))
+    values = [int(t.text) for t in texts
+              if t.get("x") == "64" and re.fullmatch(r"-?\d+", t.text or "")]
+    indices = [int(t.text) for t in texts if t.get("y") == "346"]
+    return values, indices
+
+
 def check(args, syntax, words):
     call = args
     status, table, err = run(args)
@@ -122,6 +150,24 @@ def check(args, syntax, words):
     low, high = int(low), int(high)
     if DOCUMENTED.get((syntax, directive), (low, high)) != (low, high):
         fail(call, f"the key says {key}")
+    # The heading: the label, the entries written (0 for a negative count),
+    # the width and the directive of the key.
+    label = option_value(args, "--label", "sine")
+    typed = re.fullmatch(r"u?int(\d+)_t", directive)
+    bits = int(typed.group(1)) if typed else 16 if words else 8
+    n = len(values)
+    heading = (f"{label}: {n} {'entry' if n == 1 else 'entries'}, {bits}-bit, "
+               f"written with {directive}")
+    if heading not in texts:
+        fail(call, f"no heading {heading!r} in {texts[:2]}")
+    # The index axis: the first entry written, --start, at the left edge,
+    # then a mark every step.
+    if values:
+        start = int(option_value(args, "--start", "0"))
+        step = axis_step(n, 8)
+        expected_marks = [start + k for k in range(0, n + 1, step)]
+        if axis_labels(root)[1] != expected_marks:
+            fail(call, f"the index axis reads {axis_labels(root)[1]}, not {expected_marks}")
     paths = list(root.iter(SVG + "path"))
     if not values:
         if paths:
@@ -162,6 +208,39 @@ for syntax in syntaxes:
             check(opts + nums, syntax, words)
         check(["--syntax", syntax, "--start", "10", "--entries", "90", "--label", "wave", "64",
                "64"], syntax, False)
+
+# A caption of 84 characters stands whole; one of 85 is cut to 84 and "...".
+for length in (47, 48):
+    args = ["--syntax", "ca65", "--label", "q" * length, "100", "64"]
+    caption = "sinetab " + " ".join(args)
+    shown = caption if len(caption) <= 84 else caption[:84] + "..."
+    texts = [t.text for t in ET.fromstring(run(["--plot"] + args)[1]).iter(SVG + "text")]
+    if shown not in texts:
+        fail(args, f"the caption of {len(caption)} characters is not {shown!r}: {texts[1]!r}")
+check(["--syntax", "ca65", "--label", "q" * 47, "100", "64"], "ca65", False)
+
+# The marks of both axes, worked out by hand: the default syntax's range is
+# never near enough to widen the value axis. Values 0..5, 0..10, 0..25 and
+# 0..50 are filled exactly by 5 steps of 1, 2, 5 and 10; -10..10 starts and
+# ends on multiples of its step, 5, and -7..7 lies within them; -5 8 -5 runs
+# -10..0, from a negative multiple of 2. 8, 16, 40 and 80 entries are filled
+# exactly by 8 steps of 1, 2, 5 and 10, numbered from --start.
+for call, value_marks, index_marks in (
+        (["--entries", "2", "5", "4", "0"], list(range(0, 6)), [0, 1, 2]),
+        (["--entries", "2", "10", "4", "0"], list(range(0, 11, 2)), [0, 1, 2]),
+        (["--entries", "2", "25", "4", "0"], list(range(0, 26, 5)), [0, 1, 2]),
+        (["--entries", "2", "50", "4", "0"], list(range(0, 51, 10)), [0, 1, 2]),
+        (["10", "4", "0"], [-10, -5, 0, 5, 10], [0, 1, 2, 3, 4]),
+        (["7", "4", "0"], [-10, -5, 0, 5, 10], [0, 1, 2, 3, 4]),
+        (["--", "-5", "8", "-5"], [-10, -8, -6, -4, -2, 0], list(range(0, 9))),
+        (["--entries", "16", "100", "16"], [-100, -50, 0, 50, 100], list(range(0, 17, 2))),
+        (["--start", "10", "--entries", "40", "100", "40"], [-100, -50, 0, 50, 100],
+         list(range(10, 51, 5))),
+        (["100", "80"], [-100, -50, 0, 50, 100], list(range(0, 81, 10)))):
+    status, picture, err = run(["--plot"] + call)
+    got = axis_labels(ET.fromstring(picture)) if status == 0 else (None, None)
+    if got != (value_marks, index_marks):
+        fail(call, f"the axes read {got}, not {(value_marks, index_marks)}")
 
 # Markup cannot reach the caption: a call with options reads its numbers as
 # written, and --output, the one free text, is left out of it.
