@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "output.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -193,6 +194,35 @@ void close_fd(int fd) {
   _close(fd);
 }
 
+int open_to_read(const char *path) {
+  return _open(path, _O_RDONLY | _O_BINARY);
+}
+
+long long size_of(int fd) {
+  struct _stat64 st {};
+  return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFREG) != 0 ? st.st_size : -1;
+}
+
+bool read_fully(int fd, long long at, char *out, std::size_t n) {
+  if (_lseeki64(fd, at, SEEK_SET) != at) return false;
+  while (n > 0) {
+    const int got = _read(fd, out, static_cast<unsigned>(n));
+    if (got <= 0) return false;
+    out += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The stream writes in text mode and cannot read: its file is read by name.
+int open_new_file(const output_file &f, std::FILE * /*stream*/) {
+  return open_to_read(f.temp);
+}
+
+void close_new_file(int fd, std::FILE * /*stream*/) {
+  _close(fd);
+}
+
 #else
 
 // The named temporary the handler removes; null when there is none.
@@ -336,7 +366,7 @@ int mkstemp(char *name) {
     unsigned n = attempt;
     for (std::size_t k = 0; k < DIGITS; ++k, n /= 10)
       name[length - 1 - k] = static_cast<char>('0' + n % 10);
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int fd = open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -380,7 +410,7 @@ fd_path path_of(int fd) {
 int create_unnamed(output_file &f) {
   char dir[OUTPUT_PATH_MAX];
   if (!copy_path(output_directory(f), dir)) return -1;
-  const int fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   // Without /proc it could not be named; a named temporary does instead.
   if (access(path_of(fd).text, F_OK) != 0) {
@@ -481,6 +511,34 @@ bool writable(const char *path) {
   return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
 }
 
+int open_to_read(const char *path) {
+  return open(path, O_RDONLY | O_CLOEXEC);
+}
+
+long long size_of(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+}
+
+bool read_fully(int fd, long long at, char *out, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = pread(fd, out, n, static_cast<off_t>(at));
+    if (got <= 0) return false;
+    out += got;
+    at += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The new file is read through the stream's own descriptor, which was opened
+// for reading too.
+int open_new_file(const output_file & /*f*/, std::FILE *stream) {
+  return fileno(stream);
+}
+
+void close_new_file(int /*fd*/, std::FILE * /*stream*/) {}
+
 // The mode is set last: writing clears the set-user-ID and set-group-ID bits.
 bool sync_file(std::FILE *stream, const output_file &f) {
   const int fd = fileno(stream);
@@ -528,6 +586,36 @@ bool install(output_file &f, std::FILE *stream) {
 }
 
 #endif
+
+// Whether two regular files hold the same bytes: their sizes first, then
+// block by block up to the first difference, so that no more of either is
+// read than the smaller holds. A read that fails counts as a difference.
+bool same_bytes(int a, int b) {
+  const long long size = size_of(a);
+  if (size < 0 || size != size_of(b)) return false;
+  constexpr std::size_t BLOCK = 8192;
+  char mine[BLOCK], theirs[BLOCK];
+  for (long long at = 0; at < size;) {
+    const auto n = static_cast<std::size_t>(std::min<long long>(BLOCK, size - at));
+    if (!read_fully(a, at, mine, n) || !read_fully(b, at, theirs, n) ||
+        std::memcmp(mine, theirs, n) != 0)
+      return false;
+    at += static_cast<long long>(n);
+  }
+  return true;
+}
+
+// Whether FILE holds exactly what the flushed stream wrote: then it need not
+// be replaced, and a build that depends on it sees no change.
+bool holds_new_bytes(const output_file &f, std::FILE *stream) {
+  const int old = open_to_read(f.target);
+  if (old < 0) return false;
+  const int written = open_new_file(f, stream);
+  const bool same = written >= 0 && same_bytes(written, old);
+  if (written >= 0) close_new_file(written, stream);
+  close_fd(old);
+  return same;
+}
 
 } // namespace
 
@@ -587,7 +675,14 @@ bool commit_output(output_file &f) {
   std::FILE *stream = f.stream;
   f.stream = nullptr;
   if (!f.unnamed && f.temp[0] == '\0') return std::fclose(stream) == 0;
-  if (std::fflush(stream) != 0 || !sync_file(stream, f)) {
+  const bool flushed = std::fflush(stream) == 0;
+  if (flushed && f.existed && holds_new_bytes(f, stream)) {
+    f.unchanged = true;
+    std::fclose(stream);
+    remove_temp(f);
+    return true;
+  }
+  if (!flushed || !sync_file(stream, f)) {
     const int error = errno;
     std::fclose(stream);
     remove_temp(f);

@@ -77,6 +77,47 @@ TEST(OutputOption, ABareNameOrForwardSlashes) {
   }
 }
 
+// A build tool rebuilds what depends on FILE when FILE changes: a call
+// whose table FILE holds already leaves it alone, same file, same time. A
+// table of several blocks; FILE a byte short or long, or of the same size
+// with one byte in its last block another, is replaced.
+TEST(OutputOption, AFileThatHoldsTheTableAlreadyIsNotTouched) {
+  const std::vector<std::string> numbers = {"127", "4096", "128"};
+  const std::string table = run_sinetab(numbers).out;
+  ASSERT_GT(table.size(), 16384U);
+  // The same size, another byte in the last block: the last value's last digit.
+  std::string other = table;
+  char &digit = other[other.rfind(text_lines("\n")) - 1];
+  digit = digit == '0' ? '1' : '0';
+  struct old_file {
+    const char *what;
+    std::string bytes;
+    bool kept;
+  };
+  const old_file cases[] = {
+      {"the table", table, true},
+      {"a prefix of it", table.substr(0, table.size() - 1), false},
+      {"a byte more", table + "\n", false},
+      {"the last value another", other, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const scratch_dir dir;
+    const std::string file = dir / "sine.asm";
+    write_file(file, c.bytes);
+    make_old(file);
+    const file_identity before = identity_of(file);
+    std::vector<std::string> args = {"--output", file};
+    args.insert(args.end(), numbers.begin(), numbers.end());
+    const run_result r = run_sinetab(args);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(file), table);
+    EXPECT_EQ(identity_of(file) == before, c.kept);
+    EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+  }
+}
+
 TEST(OutputOption, ADashIsStandardOutput) {
   const run_result r = run_sinetab({"--output", "-", "1", "8"});
   EXPECT_EQ(r.out, text_lines(TABLE_1_8));

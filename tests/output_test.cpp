@@ -127,6 +127,46 @@ TEST(Output, AnExistingFileIsReplacedOnlyAtTheCommit) {
   }
 }
 
+// A FILE that holds exactly the new bytes is not touched, so that a build
+// tool sees no change; any other FILE, however close, is replaced.
+TEST(Output, AFileHoldingTheNewBytesIsLeftAsItWas) {
+  struct old_file {
+    const char *what;
+    std::string bytes;
+    bool unchanged;
+  };
+  const auto changed_at = [](std::size_t k) {
+    std::string bytes = WRITTEN;
+    bytes[k] = 'x';
+    return bytes;
+  };
+  const old_file cases[] = {
+      {"the same bytes", WRITTEN, true},
+      {"a prefix", WRITTEN.substr(0, WRITTEN.size() - 1), false},
+      {"one byte more", WRITTEN + "\n", false},
+      {"the last byte another", changed_at(WRITTEN.size() - 1), false},
+      {"the first byte another", changed_at(0), false},
+      {"empty", "", false},
+  };
+  for (const bool unnamed : {true, false})
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (unnamed ? ", unnamed where it can be" : ", named"));
+      const scratch_dir dir;
+      const std::string file = dir / "sine.asm";
+      write_file(file, c.bytes);
+      make_old(file);
+      const file_identity before = identity_of(file);
+      output_file f;
+      ASSERT_TRUE(open_output(file.c_str(), f, unnamed));
+      ASSERT_TRUE(put(f, TABLE));
+      ASSERT_TRUE(commit_output(f));
+      EXPECT_EQ(f.unchanged, c.unchanged);
+      EXPECT_EQ(read_file(file), WRITTEN);
+      EXPECT_EQ(identity_of(file) == before, c.unchanged);
+      EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+    }
+}
+
 TEST(Output, AnAbandonedTableLeavesNothing) {
   for (const bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed where it can be" : "named");

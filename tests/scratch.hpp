@@ -3,6 +3,7 @@
 // that write files.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ std::vector<std::string> names_in(const std::string &dir);
 // A file's bytes, as they are on the disk; empty when it cannot be read.
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &text);
+
+// What tells a build tool that a file changed: its modification time and,
+// where there are inodes, which file it is.
+struct file_identity {
+  std::filesystem::file_time_type modified;
+  unsigned long long inode = 0;
+  bool operator==(const file_identity &) const = default;
+};
+file_identity identity_of(const std::string &path);
+// Puts the file's modification time far in the past, where any write shows.
+void make_old(const std::string &path);
 
 // Mounts a tmpfs of the given size in bytes on dir. False where this process
 // may not mount (not root, or not allowed, or not Linux).
