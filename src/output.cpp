@@ -21,6 +21,10 @@
 #ifndef __wasi__
 #include <csignal>
 #endif
+#ifdef __linux__
+#include <dirent.h>
+#include <sys/file.h>
+#endif
 #endif
 
 namespace {
@@ -185,6 +189,9 @@ bool install(output_file &f, std::FILE *stream) {
 }
 
 void keep_mode(output_file & /*f*/, const found & /*k*/, int /*fd*/) {}
+
+// A temporary left by a process ended outright is not told from one in use.
+void remove_leftovers(const output_file & /*f*/) {}
 
 std::FILE *stream_of(int fd) {
   return _fdopen(fd, "w");
@@ -374,12 +381,114 @@ int mkstemp(char *name) {
 
 #endif
 
-// A hidden temporary beside FILE, removed by the caught signals.
+#ifdef __linux__
+
+// A process locks its new file before the file has a name and keeps the lock
+// until the name is gone (FILE's now, or removed), so that a file of such a
+// name that nobody holds a lock on belongs to a process that is gone: one
+// killed outright between naming its table and replacing FILE (or, without
+// unnamed files, while it wrote). The lock is the system's, which knows
+// nothing of process numbers, so a number reused, or one of another
+// namespace, misleads nobody.
+bool lock(int fd) {
+  return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Whether the open file still has name in dir: the name may have been
+// removed, and even given again, since the file was opened.
+bool still_named(int dir, const char *name, int fd) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+         fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+}
+
+// Locks a named temporary just made; false when a process clearing the
+// directory (below) took it in the moment before, and has removed or will
+// remove its name. A file system without locks loses nothing to this.
+bool claim(int fd, const char *name) {
+  if (!lock(fd)) return errno != EWOULDBLOCK;
+  return still_named(AT_FDCWD, name, fd);
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The names new files get: ".sinetab." and mkstemp's six letters and
+// digits, or a process's number, '.' and the attempt's.
+bool is_temp_name(std::string_view name) {
+  constexpr std::string_view stem = ".sinetab.";
+  if (!name.starts_with(stem)) return false;
+  name.remove_prefix(stem.size());
+  const auto alphanumeric = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  if (name.size() == 6 && std::all_of(name.begin(), name.end(), alphanumeric)) return true;
+  const std::size_t dot = name.find('.');
+  return dot != std::string_view::npos && all_digits(name.substr(0, dot)) &&
+         all_digits(name.substr(dot + 1));
+}
+
+// Removes a regular file of that name that nobody holds a lock on.
+void remove_if_left(int dir, const char *name) {
+  const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock(fd) && still_named(dir, name, fd))
+    unlinkat(dir, name, 0);
+  close(fd);
+}
+
+// Removes what processes that are gone left in FILE's directory. The names
+// are read into a buffer of its own, as the system gives them: no allocation.
+void remove_leftovers(const output_file &f) {
+  const int error = errno;
+  char path[OUTPUT_PATH_MAX];
+  const int dir =
+      copy_path(output_directory(f), path) ? open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (dir >= 0) {
+    alignas(dirent64) char names[8192];
+    for (ssize_t n; (n = getdents64(dir, names, sizeof names)) > 0;)
+      for (ssize_t at = 0; at < n;) {
+        dirent64 entry{};
+        std::memcpy(&entry, names + at, std::min(sizeof entry, static_cast<std::size_t>(n - at)));
+        if (is_temp_name(entry.d_name)) remove_if_left(dir, entry.d_name);
+        at += entry.d_reclen;
+      }
+    close(dir);
+  }
+  errno = error;
+}
+
+#else
+
+// Without the system's locks nothing tells a file left from one in use.
+bool claim(int /*fd*/, const char * /*name*/) {
+  return true;
+}
+
+void remove_leftovers(const output_file & /*f*/) {}
+
+#endif
+
+// A hidden temporary beside FILE, removed by the caught signals, and locked.
 int create_named(output_file &f) {
-  if (!temp_name(f.target, "XXXXXX", f.temp)) return -1;
   const held_signals old = hold_signals();
   catch_signals();
-  const int fd = mkstemp(f.temp);
+  int fd = -1;
+  for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+    if (!temp_name(f.target, "XXXXXX", f.temp)) break;
+    fd = mkstemp(f.temp);
+    if (fd < 0) break;
+    if (!claim(fd, f.temp)) {
+      close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
+  }
   const int error = errno;
   if (fd >= 0) {
     armed.store(f.temp);
@@ -412,6 +521,10 @@ int create_unnamed(output_file &f) {
   if (!copy_path(output_directory(f), dir)) return -1;
   const int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
+#ifdef __linux__
+  // Nobody else can reach it yet: the lock is had.
+  lock(fd);
+#endif
   // Without /proc it could not be named; a named temporary does instead.
   if (access(path_of(fd).text, F_OK) != 0) {
     close(fd);
@@ -563,26 +676,20 @@ bool rename_named(output_file &f) {
   return done;
 }
 
-// Closes the synced stream and gives its file FILE's name; on failure the
-// new file is gone.
+// Gives the synced stream's file FILE's name, then closes it: synced
+// already, closing cannot lose the table now, and until its name is gone the
+// open file holds the lock that says its process lives. On failure the new
+// file is gone.
 bool install(output_file &f, std::FILE *stream) {
 #ifdef O_TMPFILE
-  if (f.unnamed) {
-    const bool named = give_name(f, fileno(stream));
-    const int error = errno;
-    // Synced already: closing cannot lose the table now.
-    std::fclose(stream);
-    errno = error;
-    return named;
-  }
+  const bool named = f.unnamed ? give_name(f, fileno(stream)) : rename_named(f);
+#else
+  const bool named = rename_named(f);
 #endif
-  if (std::fclose(stream) != 0) {
-    const int error = errno;
-    remove_temp(f);
-    errno = error;
-    return false;
-  }
-  return rename_named(f);
+  const int error = errno;
+  std::fclose(stream);
+  errno = error;
+  return named;
 }
 
 #endif
@@ -652,6 +759,7 @@ bool open_output(const char *path, output_file &f, bool unnamed) {
   f.existed = k.what == kind::regular;
   // A file that a redirection could not write is not replaced either.
   if (f.existed && !writable(f.target)) return false;
+  remove_leftovers(f);
   const int fd = create_temp(f, unnamed);
   if (fd < 0) {
     // A redirection would write FILE in place; this is why it is not.

@@ -21,6 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/file.h>
+#endif
 
 #include "output.hpp"
 #include "scratch.hpp"
@@ -588,6 +591,33 @@ TEST(Output, ASignalLeavesNothingAndStillEndsTheProcess) {
       }
     }
 }
+
+#ifdef __linux__
+
+// A named temporary is locked from the moment it is made, so that a second
+// table written into the same directory meanwhile, which removes what
+// processes that are gone left there, leaves it be.
+TEST(Output, ANamedTemporaryInUseIsKept) {
+  const scratch_dir dir;
+  output_file first;
+  ASSERT_TRUE(open_output((dir / "sine.asm").c_str(), first, false));
+  ASSERT_NE(first.temp[0], '\0');
+  const int fd = open(first.temp, O_RDONLY);
+  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+  close(fd);
+  for (const bool unnamed : {true, false}) {
+    output_file second;
+    ASSERT_TRUE(open_output((dir / "cosine.asm").c_str(), second, unnamed));
+    ASSERT_TRUE(put(second, TABLE));
+    ASSERT_TRUE(commit_output(second));
+  }
+  ASSERT_TRUE(put(first, TABLE));
+  ASSERT_TRUE(commit_output(first));
+  EXPECT_EQ(read_file(dir / "sine.asm"), TABLE);
+  EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"cosine.asm", "sine.asm"}));
+}
+
+#endif
 
 // A signal the caller ignores (nohup's SIGHUP) stays ignored.
 TEST(Output, AnIgnoredSignalStaysIgnored) {

@@ -55,7 +55,7 @@ std::vector<std::string> names_in(const std::string &dir) {
 
 file_identity identity_of(const std::string &path) {
   std::error_code ignored;
-  file_identity id{fs::last_write_time(path, ignored)};
+  file_identity id{fs::last_write_time(path, ignored).time_since_epoch().count()};
 #ifndef _WIN32
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) id.inode = st.st_ino;

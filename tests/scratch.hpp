@@ -3,7 +3,6 @@
 // that write files.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@ void write_file(const std::string &path, const std::string &text);
 // What tells a build tool that a file changed: its modification time and,
 // where there are inodes, which file it is.
 struct file_identity {
-  std::filesystem::file_time_type modified;
+  long long modified; // in the file system clock's ticks
   unsigned long long inode = 0;
   bool operator==(const file_identity &) const = default;
 };
