@@ -3,7 +3,8 @@
 # Reads the memory images of --syntax FORM back with a real reader and checks
 # that they hold the table's values, as the default syntax prints them,
 # modulo 256 (or 65536 in the byte order asked for), in order:
-#   binary, ihex, srec, mif  srec_cat reads the image into raw bytes
+#   binary, ihex, srec, mif  srec_cat reads the image into raw bytes (those of
+#                            --size: the table's, then the fill)
 #   mem                      a Verilog test bench ($readmemh, Icarus Verilog)
 #                            prints every word of the memory it read
 #   coe                      the values, read by the format's grammar, are
@@ -140,8 +141,8 @@ VERILOG
 # The image's contents, read by the form's reader, into $work/actual: bytes
 # for binary, ihex, srec, mif and incbin, values for mem and coe. The
 # reader's messages go to $work/log.
-read_image() { # FILE WIDTH ORIGIN ENTRIES
-  file=$1 width=$2 origin=$3 entries=$4
+read_image() { # FILE WIDTH ORIGIN ENTRIES LENGTH (the image's bytes)
+  file=$1 width=$2 origin=$3 entries=$4 length=$5
   : >"$work/log"
   case $form in
   binary)
@@ -153,7 +154,7 @@ read_image() { # FILE WIDTH ORIGIN ENTRIES
     # Read at its addresses, then moved down to 0 so that the bytes can be
     # compared from the first; cut a byte past the end, so that a byte put
     # far off is no file of gigabytes, and one put just past still shows.
-    srec_cat "$file" $format -offset "-$origin" -crop 0 $((width * entries + 1)) \
+    srec_cat "$file" $format -offset "-$origin" -crop 0 $((length + 1)) \
       -o "$work/read.bin" -binary 2>"$work/log" &&
       bytes_of "$work/read.bin" >"$work/actual" ;;
   mif)
@@ -221,10 +222,12 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
-  width=1 order=little origin=0
+  width=1 order=little origin=0 size='' fill=255
   case $options in *--words*) width=2 ;; esac
   case $options in *--big-endian*) order=big ;; esac
   case $options in *--origin*) origin=$(printf '%s\n' "$options" | sed 's/.*--origin \([^ ]*\).*/\1/') ;; esac
+  case $options in *--size*) size=$(printf '%s\n' "$options" | sed 's/.*--size \([^ ]*\).*/\1/') ;; esac
+  case $options in *--fill*) fill=$(printf '%s\n' "$options" | sed 's/.*--fill \([^ ]*\).*/\1/') ;; esac
   # mif, mem and coe hold values, in no byte order. srec_cat reads a MIF's
   # word into two bytes low one first (though its own MIF writer puts the
   # high one first), so a value still reads back as itself.
@@ -235,6 +238,13 @@ check() { # options, then the numbers, separated by "|"
       if (width == 1) print v
       else if (order == "big") { print int(v / 256); print v % 256 }
       else { print v % 256; print int(v / 256) } }' "$work/values" >"$work/expected"
+  # An image of --size: the table's bytes, then the fill up to that length.
+  length=$((width * entries))
+  if [ -n "$size" ]; then
+    awk -v n=$((size - length)) -v fill=$((fill)) 'END { for (k = 0; k < n; k++) print fill }' \
+      </dev/null >>"$work/expected"
+    length=$((size))
+  fi
   case $form in
   mem)
     awk -v width=$width '{ m = width == 1 ? 256 : 65536; v = $1 % m; if (v < 0) v += m; print v }' \
@@ -256,7 +266,7 @@ check() { # options, then the numbers, separated by "|"
       at=$((at + piece))
     done ;;
   esac
-  if ! read_image "$work/image" $width "$origin" "$entries" || [ -s "$work/log" ]; then
+  if ! read_image "$work/image" $width "$origin" "$entries" "$length" || [ -s "$work/log" ]; then
     echo "FAIL $label: the reader said:"
     cat "$work/log"
     head -c 300 "$work/image" | sed 4q
@@ -269,7 +279,7 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
-  if command -v shape >/dev/null 2>&1 && ! shape "$work/image" "$origin" "$width" "$entries"; then
+  if command -v shape >/dev/null 2>&1 && ! shape "$work/image" "$origin" 1 "$length"; then
     echo "FAIL $label: the records are not as they should be"
     failures=$((failures + 1))
     return
@@ -281,7 +291,8 @@ check() { # options, then the numbers, separated by "|"
 # 16 bytes (the last may be shorter); in Intel HEX none runs past a 64 KiB
 # block and an extended linear address record gives each block above the
 # first; S-records have a header, S1, S2 or S3 records by the highest
-# address, the count of the data records (S5) and the end record (S9, S8, S7).
+# address, the count of the data records (S5, S6 where it passes 65535) and
+# the end record (S9, S8, S7).
 case $form in
 ihex)
   shape() { # FILE ORIGIN WIDTH ENTRIES
@@ -308,11 +319,18 @@ srec)
     elif [ "$highest" -le 16777215 ]; then data=S2 end=S8
     else data=S3 end=S7; fi
     tr -d '\r' <"$1" | awk -v data=$data -v end=$end '
+      function hex(text,   v, k) { v = 0; for (k = 1; k <= length(text); k++) v = v * 16 + index("0123456789ABCDEF", substr(text, k, 1)) - 1; return v }
       function fail(why) { print "srec: " why ": " $0; bad = 1; exit 1 }
       { type = substr($0, 1, 2) }
       NR == 1 { if (type != "S0") fail("no header first"); next }
       type == data { records++; next }
-      type == "S5" { counted = 1; next }
+      # The count: S5 in 16 bits, S6 where it takes 24.
+      type == "S5" || type == "S6" {
+        count = hex(substr($0, 5, length($0) - 6))
+        if (count != records) fail("not the count of the data records")
+        if ((type == "S6") != (records > 65535)) fail("the count in the other record")
+        counted = 1; next
+      }
       type == end { ended = NR; next }
       { fail("a record other than " data) }
       END { if (!bad && (!counted || ended != NR || records == 0)) { print "srec: no count or no end last"; exit 1 } }'
@@ -358,6 +376,38 @@ mem | mif | coe)
   check "--comment --words --output @0\"';%define%*/x/*{x}\$(y)\`z\`#@!\\|1000 16 0"
   ;;
 esac
+# Images of an EPROM's size, the bytes after the table the fill (0xFF by
+# default): a 2764's 8 KiB, a 27C512's 64 KiB, one ending at the last
+# address there is, and one of 65536 records, whose count takes S6.
+case $form in
+binary)
+  check "--size 8192|127 256 128"
+  check "--size 0x10000 --words --big-endian|32767 1024 0"
+  check "--size 300 --fill 0|127 256 128"
+  ;;
+ihex | srec)
+  check "--origin 0xE000 --size 0x2000|127 256 128"
+  check "--size 65536 --fill 0x00|127 256 128"
+  check "--origin 0xFFFF0000 --size 0x10000 --words --fill 0x5A|32767 256 0"
+  check "--size 0x100000|127 256 128"
+  ;;
+esac
+# The count of the data records at the edge of S6's 24 bits: 0xFFFFFF records
+# of 16 bytes are counted (S6, its checksum the ones' complement of 04 + FF +
+# FF + FF), one more is not: the end record follows the last data record, a
+# byte of fill at 0xFFFFFF0 (06 + 0F + FF + FF + F0 + FF).
+if [ "$form" = srec ]; then
+  for edge in "0xFFFFFF0|S604FFFFFFFE" "0xFFFFFF1|S3060FFFFFF0FFFD"; do
+    size=${edge%|*} expected="${edge#*|}
+S70500000000FA"
+    if [ "$(tool --syntax srec --size "$size" 1 8 | tr -d '\r' | tail -n 2)" = "$expected" ]; then
+      echo "ok [--size $size]: ends $(echo "$expected" | tr '\n' ' ')"
+    else
+      echo "FAIL [--size $size]: does not end $(echo "$expected" | tr '\n' ' ')"
+      failures=$((failures + 1))
+    fi
+  done
+fi
 # Addresses: each side of the 64 KiB block, of S1, S2 and S3, and the last
 # address there is.
 case $form in
