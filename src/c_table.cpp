@@ -99,9 +99,28 @@ void put_preamble(sink &s, table_span span, const c_table_format &f) {
   put(s, ";\n#ifdef __cplusplus\n}\n#endif\n");
 }
 
+// In place of the preamble, for a table that includes its header: the
+// include, and a check that the header's length is the table's, which a
+// header of another call fails, as one with no such length does (#if reads
+// an undefined name as 0). Another type or label fails at the definition.
+void put_include(sink &s, table_span span, const c_table_format &f) {
+  put(s, "#include \"");
+  put(s, f.include);
+  put(s, "\"\n\n#if ");
+  put_length_name(s, f);
+  put(s, " != ");
+  put_number(s, span.entries);
+  put(s, "\n#error \"the header does not declare the ");
+  put_number(s, span.entries);
+  put(s, " entries of ");
+  put(s, f.label);
+  put(s, "\"\n#endif\n");
+}
+
 // Room for the heading and the preamble: the label appears at most six
-// times, the other text is far below the rest.
-constexpr std::size_t PREAMBLE_MAX = 1024 + 6 * LABEL_MAX;
+// times, the other text is far below the rest; an include's name instead
+// at most once.
+constexpr std::size_t PREAMBLE_MAX = 1024 + 6 * LABEL_MAX + INCLUDE_NAME_MAX;
 static_assert(PREAMBLE_MAX + 256 < BUFFER_SIZE);
 
 // "SINETAB_SINE_H": the include guard, named after the tool so that it
@@ -183,7 +202,10 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
   sink s{{}, nullptr, out};
   s.end = s.text;
   put(s, format.heading);
-  put_preamble(s, span, format);
+  if (format.include.empty())
+    put_preamble(s, span, format);
+  else
+    put_include(s, span, format);
   put(s, "\n");
   put_declarator(s, format);
   put(s, " = {\n");

@@ -30,6 +30,9 @@ struct c_layout {
 extern const c_layout PLAIN_C;
 extern const c_layout AVR_FLASH_C;
 
+// The longest header name a table includes (--include).
+inline constexpr std::size_t INCLUDE_NAME_MAX = 1024;
+
 // How a C table is spelled.
 struct c_table_format {
   std::string_view label; // a C identifier, at most LABEL_MAX characters
@@ -41,6 +44,10 @@ struct c_table_format {
   // --hex: the notation of every value, two's complement in the type's
   // digits (the type is then an unsigned one); nullptr for decimal.
   const hex_notation *hex = nullptr;
+  // --include: the header (at most INCLUDE_NAME_MAX characters, fit for
+  // #include "...") that declares the table, included instead of the
+  // declaration; empty for a table that declares itself.
+  std::string_view include{};
 };
 
 // The format of a C syntax, with its label and the form chosen for the
@@ -48,8 +55,10 @@ struct c_table_format {
 c_table_format c_format_of(const syntax &s, std::string_view label, const value_form &form,
                            int per_line);
 
-// Writes the translation unit of the entries of span (at least one) to out.
-// Returns false as soon as a write fails, with errno set by it.
+// Writes the translation unit of the entries of span (at least one) to out;
+// with an include, one that a header of another length, type or label makes
+// fail to compile. Returns false as soon as a write fails, with errno set by
+// it.
 bool emit_c_table(const table_params &params, table_span span, const c_table_format &format,
                   std::FILE *out);
 

@@ -32,6 +32,8 @@ void write_help(std::FILE *out, const char *name) {
                "  --output FILE   write the table to FILE, which is replaced only once the\n"
                "                  whole table is written (- is standard output)\n"
                "  --header        with c or avr-c: the header that declares the table\n"
+               "  --include FILE  with c or avr-c: the table includes the header FILE instead\n"
+               "                  of declaring itself, so that the compiler checks the pair\n"
                "  --plot          draw the table instead: an SVG picture of the entries as\n"
                "                  steps, the directive's range shaded, entries outside it\n"
                "                  marked and the call as caption (no --per-line, --comment\n"
@@ -45,6 +47,10 @@ void write_help(std::FILE *out, const char *name) {
                "                    0x (default 0)\n"
                "  --big-endian      words high byte first in binary, ihex and srec (default\n"
                "                    low byte first)\n"
+               "  --size BYTES      a binary, ihex or srec image BYTES long from its origin, in\n"
+               "                    decimal or after 0x: the table, then --fill up to the end\n"
+               "  --fill BYTE       what follows the table with --size (default 0xFF, as an\n"
+               "                    erased EPROM holds)\n"
                "\n"
                "Syntaxes:\n",
                name, name, static_cast<int>(COUNT_MAX), BITS_MIN, BITS_MAX, PER_LINE_MAX,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "entries.hpp"
@@ -134,6 +135,21 @@ void put_bytes(record &r, const std::uint8_t *bytes, std::size_t n) {
 // byte that brings the sum to zero.
 constexpr std::size_t RECORD_DATA = 16;
 
+// The image's length: the table's bytes, then the fill up to --size.
+std::uint64_t length_of(const image_bytes &image, const image_layout &layout) {
+  return layout.size != 0 ? layout.size : image.size;
+}
+
+// The n bytes (at most a record's) of the image from at: the table's where
+// they lie within it, else copied into spare with the fill after the table.
+const std::uint8_t *bytes_at(const image_bytes &image, const image_layout &layout, std::uint64_t at,
+                             std::size_t n, std::uint8_t *spare) {
+  if (at + n <= image.size) return image.bytes + at;
+  for (std::size_t k = 0; k < n; ++k)
+    spare[k] = at + k < image.size ? image.bytes[at + k] : layout.fill;
+  return spare;
+}
+
 void ihex_record(text_out &t, std::size_t n, std::uint32_t address, std::uint8_t type,
                  const std::uint8_t *data) {
   *t.end++ = ':';
@@ -149,21 +165,24 @@ void ihex_record(text_out &t, std::size_t n, std::uint32_t address, std::uint8_t
 
 // Records hold 16-bit addresses: an extended linear address record gives the
 // upper 16 bits wherever they change, and no record runs past a 64 KiB block.
-bool write_ihex(text_out &t, const image_bytes &image, std::uint32_t origin) {
+bool write_ihex(text_out &t, const image_bytes &image, const image_layout &layout) {
   constexpr std::uint8_t DATA = 0, END = 1, LINEAR = 4;
   std::uint32_t upper = 0;
-  for (std::size_t at = 0; at < image.size;) {
+  const std::uint64_t length = length_of(image, layout);
+  std::uint8_t spare[RECORD_DATA];
+  for (std::uint64_t at = 0; at < length;) {
     if (!make_room(t)) return false;
-    const auto address = static_cast<std::uint32_t>(origin + at);
+    const auto address = static_cast<std::uint32_t>(layout.origin + at);
     if (address >> 16 != upper) {
       upper = address >> 16;
       const std::uint8_t bits[] = {static_cast<std::uint8_t>(upper >> 8),
                                    static_cast<std::uint8_t>(upper)};
       ihex_record(t, 2, 0, LINEAR, bits);
     }
-    const std::size_t block_left = 0x10000 - (address & 0xFFFF);
-    const std::size_t n = std::min({RECORD_DATA, image.size - at, block_left});
-    ihex_record(t, n, address & 0xFFFF, DATA, image.bytes + at);
+    const std::uint64_t block_left = 0x10000 - (address & 0xFFFF);
+    const auto n =
+        static_cast<std::size_t>(std::min({std::uint64_t{RECORD_DATA}, length - at, block_left}));
+    ihex_record(t, n, address & 0xFFFF, DATA, bytes_at(image, layout, at, n, spare));
     at += n;
   }
   if (!make_room(t)) return false;
@@ -188,29 +207,30 @@ void srec_record(text_out &t, char type, std::uint32_t address, int address_byte
 
 // S1, S2 or S3 data records by the highest address, closed by S9, S8 or S7;
 // the header names the tool, and S5 counts the data records (S6 where the
-// count needs 24 bits).
-bool write_srec(text_out &t, const image_bytes &image, std::uint32_t origin) {
-  const std::uint32_t highest = origin + static_cast<std::uint32_t>(image.size - 1);
+// count needs 24 bits; none where it needs more, as only an image of --size
+// above 256 MiB does: the count is the one record a reader may go without).
+bool write_srec(text_out &t, const image_bytes &image, const image_layout &layout) {
+  const std::uint64_t length = length_of(image, layout);
+  const auto highest = static_cast<std::uint32_t>(layout.origin + length - 1);
   const int address_bytes = highest <= 0xFFFF ? 2 : highest <= 0xFFFFFF ? 3 : 4;
   const char data_type = static_cast<char>('1' + address_bytes - 2);
   const char end_type = static_cast<char>('9' - (address_bytes - 2));
   constexpr std::uint8_t HEADER[] = {'s', 'i', 'n', 'e', 't', 'a', 'b'};
   srec_record(t, '0', 0, 2, HEADER, sizeof HEADER);
-  std::uint32_t records = 0;
-  for (std::size_t at = 0; at < image.size; at += RECORD_DATA) {
+  std::uint64_t records = 0;
+  std::uint8_t spare[RECORD_DATA];
+  for (std::uint64_t at = 0; at < length; at += RECORD_DATA) {
     if (!make_room(t)) return false;
-    const std::size_t n = std::min(RECORD_DATA, image.size - at);
-    srec_record(t, data_type, origin + static_cast<std::uint32_t>(at), address_bytes,
-                image.bytes + at, n);
+    const auto n = static_cast<std::size_t>(std::min(std::uint64_t{RECORD_DATA}, length - at));
+    srec_record(t, data_type, static_cast<std::uint32_t>(layout.origin + at), address_bytes,
+                bytes_at(image, layout, at, n, spare), n);
     ++records;
   }
-  // Even the largest image has fewer records than S6's 24-bit count holds.
-  static_assert(IMAGE_BYTES_MAX / RECORD_DATA < 0xFFFFFF);
   if (!make_room(t)) return false;
   if (records <= 0xFFFF)
-    srec_record(t, '5', records, 2, nullptr, 0);
-  else
-    srec_record(t, '6', records, 3, nullptr, 0);
+    srec_record(t, '5', static_cast<std::uint32_t>(records), 2, nullptr, 0);
+  else if (records <= 0xFFFFFF)
+    srec_record(t, '6', static_cast<std::uint32_t>(records), 3, nullptr, 0);
   srec_record(t, end_type, 0, address_bytes, nullptr, 0);
   return finish(t);
 }
@@ -436,19 +456,32 @@ bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout
   return written && finish(t);
 }
 
+// The table's bytes, then the fill up to the image's length, a block at a time.
+bool write_binary(const image_bytes &image, const image_layout &layout, std::FILE *out) {
+  if (std::fwrite(image.bytes, 1, image.size, out) != image.size) return false;
+  std::uint8_t fill[BUFFER_SIZE];
+  std::fill(std::begin(fill), std::end(fill), layout.fill);
+  for (std::uint64_t left = length_of(image, layout) - image.size; left > 0;) {
+    const auto n = static_cast<std::size_t>(std::min(std::uint64_t{BUFFER_SIZE}, left));
+    if (std::fwrite(fill, 1, n, out) != n) return false;
+    left -= n;
+  }
+  return true;
+}
+
 } // namespace
 
 bool write_image(const image_format &form, const image_bytes &image, const image_layout &layout,
                  std::FILE *out) {
-  if (!form.text) return std::fwrite(image.bytes, 1, image.size, out) == image.size;
+  if (!form.text) return write_binary(image, layout, out);
   char buffer[BUFFER_SIZE];
   text_out t{buffer, buffer, out};
   put(t, layout.heading);
   switch (form.kind) {
   case image_kind::ihex:
-    return write_ihex(t, image, layout.origin);
+    return write_ihex(t, image, layout);
   case image_kind::srec:
-    return write_srec(t, image, layout.origin);
+    return write_srec(t, image, layout);
   case image_kind::mem:
     return write_mem(t, image, layout);
   case image_kind::mif:

@@ -42,6 +42,10 @@ struct image_layout {
   bool big_endian;
   std::uint32_t origin;       // the address of the first byte (ihex and srec)
   std::string_view heading{}; // a comment line, its end included (--comment), or none
+  // The image's length in bytes, at least the table's, the bytes after the
+  // table being fill (binary, ihex and srec); 0 for the table's own length.
+  std::uint64_t size = 0;
+  std::uint8_t fill = 0xFF;
 };
 
 // Writes the image of form holding image's bytes to out. Returns false as

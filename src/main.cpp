@@ -173,6 +173,7 @@ int written_bits(const command_line &call, const value_form &form) {
                                std::string_view heading) {
   c_table_format format = c_format_of(*call.assembler, call.label, form, call.per_line);
   format.heading = heading;
+  if (call.include != nullptr) format.include = call.include;
   if (call.hex) format.hex = &call.assembler->hex;
   output_file out;
   open_table(name, call, out);
@@ -193,6 +194,8 @@ int written_bits(const command_line &call, const value_form &form) {
   if (form == nullptr) misfit(name, call);
   room_or_refuse(name, call, *form);
   image_layout layout{call.bits, big_endian, call.origin};
+  layout.size = call.size;
+  layout.fill = call.fill;
   comment_line comment{};
   if (call.comment) {
     comment = call_comment(s, argc, argv);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "args.hpp"
+#include "c_table.hpp"
 #include "table.hpp"
 
 // "--" and a lowercase letter: no such first argument has ever made a table
@@ -45,7 +46,10 @@ enum class option_kind {
   plot,
   bits,
   two_pi,
-  half_step
+  half_step,
+  include,
+  size,
+  fill
 };
 
 struct known_option {
@@ -67,6 +71,8 @@ constexpr known_option OPTIONS[] = {
     {"big-endian", false, '\0', option_kind::big_endian}, {"header", false, '\0', option_kind::header},
     {"plot", false, '\0', option_kind::plot},     {"bits", true, '\0', option_kind::bits},
     {"two-pi", false, '\0', option_kind::two_pi}, {"half-step", false, '\0', option_kind::half_step},
+    {"include", true, '\0', option_kind::include}, {"size", true, '\0', option_kind::size},
+    {"fill", true, '\0', option_kind::fill},
 };
 // clang-format on
 
@@ -235,8 +241,9 @@ int hex_value(char c) {
   return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-// An address of 32 bits, in decimal or in hex after "0x"; false for anything else.
-bool read_address(const char *text, std::uint32_t &address) {
+// A number from 0 to high, in decimal or in hex after "0x"; false for
+// anything else. high is below 2^36, so that no step overflows.
+bool read_up_to(const char *text, std::uint64_t high, std::uint64_t &out) {
   const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   if (hex) text += 2;
   if (*text == '\0') return false;
@@ -244,10 +251,65 @@ bool read_address(const char *text, std::uint32_t &address) {
   for (; *text != '\0'; ++text) {
     if (hex ? !is_hex_digit(*text) : !is_digit(*text)) return false;
     n = n * (hex ? 16 : 10) + static_cast<std::uint64_t>(hex ? hex_value(*text) : *text - '0');
-    if (n > 0xFFFFFFFF) return false;
+    if (n > high) return false;
   }
+  out = n;
+  return true;
+}
+
+// An address of 32 bits, in decimal or in hex after "0x"; false for anything else.
+bool read_address(const char *text, std::uint32_t &address) {
+  std::uint64_t n = 0;
+  if (!read_up_to(text, 0xFFFFFFFF, n)) return false;
   address = static_cast<std::uint32_t>(n);
   return true;
+}
+
+// --size BYTES, 1 to the whole address space; --fill BYTE, 0 to 0xFF.
+void read_size(command_line &c, const char *value) {
+  if (!read_up_to(value, IMAGE_SIZE_MAX, c.size) || c.size == 0)
+    refuse(c, "--size takes a length from 1 to 0x%llX bytes, in decimal or after 0x, not '%s'",
+           static_cast<unsigned long long>(IMAGE_SIZE_MAX), shown(value).text);
+}
+
+void read_fill(command_line &c, const char *value) {
+  std::uint64_t byte = 0;
+  if (read_up_to(value, 0xFF, byte))
+    c.fill = static_cast<std::uint8_t>(byte);
+  else
+    refuse(c, "--fill takes a byte from 0 to 0xFF, in decimal or after 0x, not '%s'",
+           shown(value).text);
+}
+
+// What a name must not hold to stand between the quotes of an #include: the
+// quote that would end it, a backslash, which C leaves undefined there, a
+// control character, which no line may carry, and the trigraphs C89 and
+// C++98 read even there ("?" "?/" is a backslash). Nullptr for a good name.
+const char *include_misfit(std::string_view name) {
+  constexpr std::string_view TRIGRAPH_ENDS = "=(/)'<!>-";
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    const auto c = static_cast<unsigned char>(name[k]);
+    if (c == '"') return "a quote";
+    if (c == '\\') return "a backslash";
+    if (c < 0x20 || c == 0x7f) return "a control character";
+    if (c == '?' && k + 2 < name.size() && name[k + 1] == '?' &&
+        TRIGRAPH_ENDS.find(name[k + 2]) != std::string_view::npos)
+      return "a trigraph";
+  }
+  return nullptr;
+}
+
+void read_include(command_line &c, const char *value) {
+  c.include = value;
+  if (*value == '\0') {
+    refuse(c, "%s", "--include needs a header's name, not ''");
+  } else if (std::strlen(value) > INCLUDE_NAME_MAX) {
+    refuse(c, "--include: '%s' is longer than %d characters", shown(value).text,
+           static_cast<int>(INCLUDE_NAME_MAX));
+  } else if (const char *misfit = include_misfit(value)) {
+    refuse(c, "--include: '%s' cannot stand in #include \"...\": it holds %s", shown(value).text,
+           misfit);
+  }
 }
 
 // --bits N, 2 to 32 in plain digits; --words is 16.
@@ -335,6 +397,15 @@ void apply(command_line &c, const known_option &o, const char *value) {
     break;
   case option_kind::half_step:
     c.params.half_step = true;
+    break;
+  case option_kind::include:
+    read_include(c, value);
+    break;
+  case option_kind::size:
+    read_size(c, value);
+    break;
+  case option_kind::fill:
+    read_fill(c, value);
     break;
   }
 }
@@ -477,6 +548,50 @@ void check_image(command_line &c) {
            s.name.data(), static_cast<int>(c.params.count));
 }
 
+bool has_size(const syntax &s) {
+  return s.image != nullptr &&
+         (s.image->kind == image_kind::binary || s.image->kind == image_kind::ihex ||
+          s.image->kind == image_kind::srec);
+}
+
+// --size and --fill, for the images of an EPROM's bytes: the table must fit,
+// and the image end within 32-bit addresses.
+void check_image_size(command_line &c) {
+  const syntax &s = *c.assembler;
+  const int length = static_cast<int>(s.name.size());
+  if (given(c, option_kind::fill) && !given(c, option_kind::size)) {
+    refuse(c, "%s", "--fill needs --size: without it the image ends with the table");
+    return;
+  }
+  if (!given(c, option_kind::size)) return;
+  if (!has_size(s)) {
+    refuse(c, "--size: %.*s has no length to fill; only %s do", length, s.name.data(),
+           names_where(has_size).text);
+    return;
+  }
+  const std::uint64_t table = static_cast<std::uint64_t>(c.span.entries) * ((c.bits + 7) / 8);
+  const auto shown_size = static_cast<unsigned long long>(c.size);
+  if (table > c.size)
+    refuse(c, "--size %llu: the table is %llu bytes, longer than the image", shown_size,
+           static_cast<unsigned long long>(table));
+  else if (std::uint64_t{c.origin} + c.size - 1 > 0xFFFFFFFF)
+    refuse(c, "--size: the image from 0x%lX to 0x%llX passes the last address of %.*s, 0xFFFFFFFF",
+           static_cast<unsigned long>(c.origin),
+           static_cast<unsigned long long>(std::uint64_t{c.origin} + c.size - 1), length,
+           s.name.data());
+}
+
+// --include, for a C table: not for a header, which is what it includes.
+void check_include(command_line &c) {
+  if (c.include == nullptr) return;
+  const syntax &s = *c.assembler;
+  if (s.c_family == nullptr)
+    refuse(c, "--include: %.*s includes no header; only the C syntaxes do",
+           static_cast<int>(s.name.size()), s.name.data());
+  else if (c.header)
+    refuse(c, "%s", "--include has no meaning with --header: a header includes no header");
+}
+
 void check_label(command_line &c) {
   if (is_label(c.label, *c.assembler)) return;
   const label_dots dots = c.assembler->dots;
@@ -597,6 +712,8 @@ command_line read_command_line(int argc, const char *const *argv) {
   }
   for (void (*check)(command_line &) :
        {check_span, check_comment, check_image, check_c, check_plot})
+    if (c.what == request::table) check(c);
+  for (void (*check)(command_line &) : {check_include, check_image_size})
     if (c.what == request::table) check(c);
   return c;
 }

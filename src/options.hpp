@@ -25,19 +25,22 @@ struct command_line {
   const char *label;
   bool words;
   int per_line;
-  const char *output;       // --output FILE; nullptr or "-" for standard output
-  char problem[256];        // for bad_option: what was wrong, without the program's name
-  table_span span;          // --start and --entries, or the whole turn
-  bool spanned;             // --start or --entries given
-  bool comment;             // --comment: a first line saying how the table was made
-  bool hex = false;         // --hex: the values in hexadecimal, in the syntax's notation
-  std::uint32_t origin;     // --origin: the address of an image's first byte
-  bool big_endian;          // --big-endian: an image's words high byte first
-  unsigned given;           // a bit for each option given, by its place in the options' table
-  bool header;              // --header: the C header that declares the table, not the table
-  bool plot = false;        // --plot: an SVG picture of the table instead of it
-  int bits = 8;             // --bits N (--words is 16): the width of an entry
-  bool width_given = false; // --bits or --words
+  const char *output;            // --output FILE; nullptr or "-" for standard output
+  char problem[256];             // for bad_option: what was wrong, without the program's name
+  table_span span;               // --start and --entries, or the whole turn
+  bool spanned;                  // --start or --entries given
+  bool comment;                  // --comment: a first line saying how the table was made
+  bool hex = false;              // --hex: the values in hexadecimal, in the syntax's notation
+  std::uint32_t origin;          // --origin: the address of an image's first byte
+  bool big_endian;               // --big-endian: an image's words high byte first
+  unsigned given;                // a bit for each option given, by its place in the options' table
+  bool header;                   // --header: the C header that declares the table, not the table
+  bool plot = false;             // --plot: an SVG picture of the table instead of it
+  int bits = 8;                  // --bits N (--words is 16): the width of an entry
+  bool width_given = false;      // --bits or --words
+  const char *include = nullptr; // --include FILE: the header a C table includes, or none
+  std::uint64_t size = 0;   // --size BYTES: an image's length from its origin; 0 for the table's
+  std::uint8_t fill = 0xFF; // --fill BYTE: what follows the table in an image of --size
 };
 
 command_line read_command_line(int argc, const char *const *argv);
@@ -65,6 +68,9 @@ template <typename Each> void for_each_argument(int argc, const char *const *arg
 
 // The widest span there is: two turns of the largest count.
 inline constexpr int SPAN_MAX = 2 * COUNT_MAX;
+
+// The longest image --size makes: the whole 32-bit address space.
+inline constexpr std::uint64_t IMAGE_SIZE_MAX = std::uint64_t{1} << 32;
 
 // The widths --bits takes.
 inline constexpr int BITS_MIN = 2;

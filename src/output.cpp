@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "output.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,10 @@
 #include <unistd.h>
 #ifndef __wasi__
 #include <csignal>
+#endif
+#ifdef __linux__
+#include <dirent.h>
+#include <sys/file.h>
 #endif
 #endif
 
@@ -185,11 +190,43 @@ bool install(output_file &f, std::FILE *stream) {
 
 void keep_mode(output_file & /*f*/, const found & /*k*/, int /*fd*/) {}
 
+// A temporary left by a process ended outright is not told from one in use.
+void remove_leftovers(const output_file & /*f*/) {}
+
 std::FILE *stream_of(int fd) {
   return _fdopen(fd, "w");
 }
 
 void close_fd(int fd) {
+  _close(fd);
+}
+
+int open_to_read(const char *path) {
+  return _open(path, _O_RDONLY | _O_BINARY);
+}
+
+long long size_of(int fd) {
+  struct _stat64 st {};
+  return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFREG) != 0 ? st.st_size : -1;
+}
+
+bool read_fully(int fd, long long at, char *out, std::size_t n) {
+  if (_lseeki64(fd, at, SEEK_SET) != at) return false;
+  while (n > 0) {
+    const int got = _read(fd, out, static_cast<unsigned>(n));
+    if (got <= 0) return false;
+    out += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The stream writes in text mode and cannot read: its file is read by name.
+int open_new_file(const output_file &f, std::FILE * /*stream*/) {
+  return open_to_read(f.temp);
+}
+
+void close_new_file(int fd, std::FILE * /*stream*/) {
   _close(fd);
 }
 
@@ -336,7 +373,7 @@ int mkstemp(char *name) {
     unsigned n = attempt;
     for (std::size_t k = 0; k < DIGITS; ++k, n /= 10)
       name[length - 1 - k] = static_cast<char>('0' + n % 10);
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int fd = open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -344,12 +381,114 @@ int mkstemp(char *name) {
 
 #endif
 
-// A hidden temporary beside FILE, removed by the caught signals.
+#ifdef __linux__
+
+// A process locks its new file before the file has a name and keeps the lock
+// until the name is gone (FILE's now, or removed), so that a file of such a
+// name that nobody holds a lock on belongs to a process that is gone: one
+// killed outright between naming its table and replacing FILE (or, without
+// unnamed files, while it wrote). The lock is the system's, which knows
+// nothing of process numbers, so a number reused, or one of another
+// namespace, misleads nobody.
+bool lock(int fd) {
+  return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Whether the open file still has name in dir: the name may have been
+// removed, and even given again, since the file was opened.
+bool still_named(int dir, const char *name, int fd) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+         fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+}
+
+// Locks a named temporary just made; false when a process clearing the
+// directory (below) took it in the moment before, and has removed or will
+// remove its name. A file system without locks loses nothing to this.
+bool claim(int fd, const char *name) {
+  if (!lock(fd)) return errno != EWOULDBLOCK;
+  return still_named(AT_FDCWD, name, fd);
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The names new files get: ".sinetab." and mkstemp's six letters and
+// digits, or a process's number, '.' and the attempt's.
+bool is_temp_name(std::string_view name) {
+  constexpr std::string_view stem = ".sinetab.";
+  if (!name.starts_with(stem)) return false;
+  name.remove_prefix(stem.size());
+  const auto alphanumeric = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  if (name.size() == 6 && std::all_of(name.begin(), name.end(), alphanumeric)) return true;
+  const std::size_t dot = name.find('.');
+  return dot != std::string_view::npos && all_digits(name.substr(0, dot)) &&
+         all_digits(name.substr(dot + 1));
+}
+
+// Removes a regular file of that name that nobody holds a lock on.
+void remove_if_left(int dir, const char *name) {
+  const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock(fd) && still_named(dir, name, fd))
+    unlinkat(dir, name, 0);
+  close(fd);
+}
+
+// Removes what processes that are gone left in FILE's directory. The names
+// are read into a buffer of its own, as the system gives them: no allocation.
+void remove_leftovers(const output_file &f) {
+  const int error = errno;
+  char path[OUTPUT_PATH_MAX];
+  const int dir =
+      copy_path(output_directory(f), path) ? open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (dir >= 0) {
+    alignas(dirent64) char names[8192];
+    for (ssize_t n; (n = getdents64(dir, names, sizeof names)) > 0;)
+      for (ssize_t at = 0; at < n;) {
+        dirent64 entry{};
+        std::memcpy(&entry, names + at, std::min(sizeof entry, static_cast<std::size_t>(n - at)));
+        if (is_temp_name(entry.d_name)) remove_if_left(dir, entry.d_name);
+        at += entry.d_reclen;
+      }
+    close(dir);
+  }
+  errno = error;
+}
+
+#else
+
+// Without the system's locks nothing tells a file left from one in use.
+bool claim(int /*fd*/, const char * /*name*/) {
+  return true;
+}
+
+void remove_leftovers(const output_file & /*f*/) {}
+
+#endif
+
+// A hidden temporary beside FILE, removed by the caught signals, and locked.
 int create_named(output_file &f) {
-  if (!temp_name(f.target, "XXXXXX", f.temp)) return -1;
   const held_signals old = hold_signals();
   catch_signals();
-  const int fd = mkstemp(f.temp);
+  int fd = -1;
+  for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+    if (!temp_name(f.target, "XXXXXX", f.temp)) break;
+    fd = mkstemp(f.temp);
+    if (fd < 0) break;
+    if (!claim(fd, f.temp)) {
+      close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
+  }
   const int error = errno;
   if (fd >= 0) {
     armed.store(f.temp);
@@ -380,8 +519,12 @@ fd_path path_of(int fd) {
 int create_unnamed(output_file &f) {
   char dir[OUTPUT_PATH_MAX];
   if (!copy_path(output_directory(f), dir)) return -1;
-  const int fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
+#ifdef __linux__
+  // Nobody else can reach it yet: the lock is had.
+  lock(fd);
+#endif
   // Without /proc it could not be named; a named temporary does instead.
   if (access(path_of(fd).text, F_OK) != 0) {
     close(fd);
@@ -481,6 +624,34 @@ bool writable(const char *path) {
   return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
 }
 
+int open_to_read(const char *path) {
+  return open(path, O_RDONLY | O_CLOEXEC);
+}
+
+long long size_of(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+}
+
+bool read_fully(int fd, long long at, char *out, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = pread(fd, out, n, static_cast<off_t>(at));
+    if (got <= 0) return false;
+    out += got;
+    at += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The new file is read through the stream's own descriptor, which was opened
+// for reading too.
+int open_new_file(const output_file & /*f*/, std::FILE *stream) {
+  return fileno(stream);
+}
+
+void close_new_file(int /*fd*/, std::FILE * /*stream*/) {}
+
 // The mode is set last: writing clears the set-user-ID and set-group-ID bits.
 bool sync_file(std::FILE *stream, const output_file &f) {
   const int fd = fileno(stream);
@@ -505,29 +676,53 @@ bool rename_named(output_file &f) {
   return done;
 }
 
-// Closes the synced stream and gives its file FILE's name; on failure the
-// new file is gone.
+// Gives the synced stream's file FILE's name, then closes it: synced
+// already, closing cannot lose the table now, and until its name is gone the
+// open file holds the lock that says its process lives. On failure the new
+// file is gone.
 bool install(output_file &f, std::FILE *stream) {
 #ifdef O_TMPFILE
-  if (f.unnamed) {
-    const bool named = give_name(f, fileno(stream));
-    const int error = errno;
-    // Synced already: closing cannot lose the table now.
-    std::fclose(stream);
-    errno = error;
-    return named;
-  }
+  const bool named = f.unnamed ? give_name(f, fileno(stream)) : rename_named(f);
+#else
+  const bool named = rename_named(f);
 #endif
-  if (std::fclose(stream) != 0) {
-    const int error = errno;
-    remove_temp(f);
-    errno = error;
-    return false;
-  }
-  return rename_named(f);
+  const int error = errno;
+  std::fclose(stream);
+  errno = error;
+  return named;
 }
 
 #endif
+
+// Whether two regular files hold the same bytes: their sizes first, then
+// block by block up to the first difference, so that no more of either is
+// read than the smaller holds. A read that fails counts as a difference.
+bool same_bytes(int a, int b) {
+  const long long size = size_of(a);
+  if (size < 0 || size != size_of(b)) return false;
+  constexpr std::size_t BLOCK = 8192;
+  char mine[BLOCK], theirs[BLOCK];
+  for (long long at = 0; at < size;) {
+    const auto n = static_cast<std::size_t>(std::min<long long>(BLOCK, size - at));
+    if (!read_fully(a, at, mine, n) || !read_fully(b, at, theirs, n) ||
+        std::memcmp(mine, theirs, n) != 0)
+      return false;
+    at += static_cast<long long>(n);
+  }
+  return true;
+}
+
+// Whether FILE holds exactly what the flushed stream wrote: then it need not
+// be replaced, and a build that depends on it sees no change.
+bool holds_new_bytes(const output_file &f, std::FILE *stream) {
+  const int old = open_to_read(f.target);
+  if (old < 0) return false;
+  const int written = open_new_file(f, stream);
+  const bool same = written >= 0 && same_bytes(written, old);
+  if (written >= 0) close_new_file(written, stream);
+  close_fd(old);
+  return same;
+}
 
 } // namespace
 
@@ -564,6 +759,7 @@ bool open_output(const char *path, output_file &f, bool unnamed) {
   f.existed = k.what == kind::regular;
   // A file that a redirection could not write is not replaced either.
   if (f.existed && !writable(f.target)) return false;
+  remove_leftovers(f);
   const int fd = create_temp(f, unnamed);
   if (fd < 0) {
     // A redirection would write FILE in place; this is why it is not.
@@ -587,7 +783,14 @@ bool commit_output(output_file &f) {
   std::FILE *stream = f.stream;
   f.stream = nullptr;
   if (!f.unnamed && f.temp[0] == '\0') return std::fclose(stream) == 0;
-  if (std::fflush(stream) != 0 || !sync_file(stream, f)) {
+  const bool flushed = std::fflush(stream) == 0;
+  if (flushed && f.existed && holds_new_bytes(f, stream)) {
+    f.unchanged = true;
+    std::fclose(stream);
+    remove_temp(f);
+    return true;
+  }
+  if (!flushed || !sync_file(stream, f)) {
     const int error = errno;
     std::fclose(stream);
     remove_temp(f);

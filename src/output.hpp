@@ -16,6 +16,7 @@ struct output_file {
   bool unnamed = false;           // the table is in a file with no name until the commit
   bool existed = false;           // target was there already
   bool directory_refused = false; // FILE is writable, but its directory takes no temporary
+  bool unchanged = false;         // FILE held the new bytes already, and was left as it was
   unsigned mode = 0;              // the permission bits FILE gets (not on Windows)
 };
 
@@ -31,8 +32,11 @@ struct output_file {
 bool open_output(const char *path, output_file &f, bool unnamed = true);
 
 // Finishes the table: flushes it and, for a file replaced, syncs it to the
-// disk and gives it FILE's name. On failure returns false with errno set;
-// the new table is then gone and FILE left as it was.
+// disk and gives it FILE's name, unless FILE holds exactly the same bytes
+// already: then the new file goes and FILE is not touched (its inode and
+// modification time stay), and unchanged is set. FILE is read for that only
+// when its size is the table's, and never past it. On failure returns false
+// with errno set; the new table is then gone and FILE left as it was.
 bool commit_output(output_file &f);
 
 // Gives the table up: closes and removes the new file; FILE stays as it was.

@@ -235,8 +235,11 @@ check() { # BUILD, then the options and the numbers separated by "|"
       return
     fi
     [ -z "$named" ] || cp "$named" "$made/table.c"
+    # The header of the same call; a table that includes it (--include) is
+    # one of the calls that make a header without it.
+    header_options=$(printf '%s\n' "$options" | sed 's/--include [^ ]*//')
     # shellcheck disable=SC2086
-    if ! tool --syntax "$syntax" --header $options -- $numbers >"$made/table.h" 2>"$work/err"; then
+    if ! tool --syntax "$syntax" --header $header_options -- $numbers >"$made/table.h" 2>"$work/err"; then
       fail "$tag: sinetab failed: $(cat "$work/err")"
       rm -rf "$made" # so that no build takes the table as made
       return
@@ -278,7 +281,10 @@ check() { # BUILD, then the options and the numbers separated by "|"
   if [ "$syntax" = avr-c ]; then
     case $width in 1) read=byte ;; 2) read=word ;; *) read=dword ;; esac
     advice="/* In flash: read entry i as ($type)pgm_read_$read(&${label}[i]). */"
-    if ! tr -d '\r' <"$work/c/table.c" | grep -qxF "$advice"; then
+    # A table that includes its header leaves the advice to the header.
+    said=$work/c/table.c
+    case $options in *--include*) said=$work/c/table.h ;; esac
+    if ! tr -d '\r' <"$said" | grep -qxF "$advice"; then
       fail "$tag: the table does not say $advice"
       return
     fi
@@ -440,7 +446,54 @@ cases='|
 --hex --bits 12|2047 8 0
 --hex --bits 32|56 8
 --hex --bits 32 --two-pi --entries 2|4294967295 4 -1
---hex --bits 24 --per-line 64|8388607 256 -8388608'
+--hex --bits 24 --per-line 64|8388607 256 -8388608
+--include table.h|127 256 128
+--include table.h --words --label wave --hex --comment|-30000 256 -20000'
+
+# A table that includes its header (--include) is checked against it by the
+# compiler: with the header of its own call it compiles quietly (above and
+# here), and with the header of a call of another length, type or label, or
+# a header for plain C included by a table in flash, it does not compile.
+included() { # BUILD
+  old_ifs=$IFS
+  IFS='|'
+  # shellcheck disable=SC2086
+  set -- $1
+  IFS=$old_ifs
+  name=$1 cc=$2 flags=$3 syntax=$5
+  headers="$syntax own -- 127 128 128
+$syntax fail -- 127 256 128
+$syntax fail --words -- 127 128 128
+$syntax fail --label wave -- 127 128 128"
+  [ "$syntax" = avr-c ] && headers="$headers
+c fail -- 127 128 128"
+  rm -rf "$work/i"
+  mkdir "$work/i"
+  tool --syntax "$syntax" --include table.h -- 127 128 128 >"$work/i/table.c"
+  while read -r header_syntax expected call; do
+    tag="[$name: a table of 127 128 128 including the header of --syntax $header_syntax $call]"
+    # shellcheck disable=SC2086
+    tool --syntax "$header_syntax" --header $call >"$work/i/table.h"
+    rm -f "$work/i/table.o" "$work/i/table.rel"
+    status=0
+    case $target in
+    sdcc) (cd "$work/i" && $cc $flags -c table.c) >"$work/log" 2>&1 || status=$? ;;
+    *) (cd "$work/i" && $cc $flags -c table.c -o table.o) >"$work/log" 2>&1 || status=$? ;;
+    esac
+    if [ "$expected" = own ] && { [ "$status" -ne 0 ] || [ -s "$work/log" ]; }; then
+      fail "$tag: the compiler said:"
+      sed 8q "$work/log"
+    elif [ "$expected" = fail ] && [ "$status" -eq 0 ]; then
+      fail "$tag: compiled, where the two do not match"
+    elif [ "$expected" = own ]; then
+      echo "ok $tag: compiled quietly"
+    else
+      echo "ok $tag: refused: $(grep -m 1 -i error "$work/log")"
+    fi
+  done <<EOF
+$headers
+EOF
+}
 
 old_ifs=$IFS
 IFS=';'
@@ -453,6 +506,9 @@ for build in ${builds#;}; do
     case_number=$((case_number + 1))
     check "$build" "$case"
   done
+  IFS=$old_ifs
+  included "$build"
+  IFS=';'
 done
 IFS=$old_ifs
 

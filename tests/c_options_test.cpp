@@ -53,6 +53,39 @@ TEST(CTables, TheTranslationUnitAndItsHeader) {
             std::string::npos);
 }
 
+// --include: the header of another call in place of the declaration, and a
+// check of its length that a header of another length fails; the manual's
+// 56 8 (see above). The comment still comes first. That compilers refuse a
+// header that does not match, c_compilers.sh shows.
+TEST(CTables, ATableThatIncludesItsHeader) {
+  const std::string check =
+      "#if SINE_LENGTH != 8\n#error \"the header does not declare the 8 entries of sine\"\n"
+      "#endif\n";
+  const std::string definition = "\nconst int8_t sine[SINE_LENGTH] = {\n"
+                                 "\t0, 40, 56, 40, 0, -40, -56, -40,\n};\n";
+  const run_result table = run_sinetab({"--syntax", "c", "--include", "sine.h", "56", "8"});
+  EXPECT_EQ(table.out, text_lines("#include \"sine.h\"\n\n" + check + definition));
+  EXPECT_EQ(table.err, "");
+  EXPECT_EQ(table.status, 0);
+  // In flash, a name with a folder and blanks, which an #include takes as
+  // written; "??" not a trigraph; a name of the longest length.
+  const std::string longest(1024, 'h');
+  for (const std::string &name :
+       {std::string("gen/sine table.h"), std::string("a??b.h"), longest}) {
+    const run_result flash = run_sinetab(
+        {"--syntax", "avr-c", "--comment", "--include=" + name, "--label", "wave", "56", "8"});
+    SCOPED_TRACE(name.substr(0, 20));
+    EXPECT_EQ(flash.status, 0);
+    EXPECT_EQ(flash.out.rfind("/* sinetab " SINETAB_VERSION " --syntax avr-c ", 0), 0U);
+    const std::string after_comment = flash.out.substr(flash.out.find('\n') + 1);
+    EXPECT_EQ(after_comment,
+              text_lines("#include \"" + name +
+                         "\"\n\n#if WAVE_LENGTH != 8\n#error \"the header does not declare the 8 "
+                         "entries of wave\"\n#endif\n\nconst int8_t wave[WAVE_LENGTH] PROGMEM = {\n"
+                         "\t0, 40, 56, 40, 0, -40, -56, -40,\n};\n"));
+  }
+}
+
 // The ranges are the model's (tests/asm_presets.sh): each type at its edge
 // and one past it.
 TEST(CTables, TheNarrowestTypeThatHoldsTheValues) {
@@ -264,6 +297,32 @@ TEST(CTables, RefuseWhatNoCompilerWouldTake) {
        "own"},
       {{"--syntax", "avr-c", "--label", "PROGMEM"},
        "'PROGMEM' is reserved for avr-c: a name <avr/pgmspace.h> declares or defines on every AVR"},
+      {{"--syntax", "ca65", "--include", "sine.h"},
+       "--include: ca65 includes no header; only the C syntaxes do"},
+      {{"--include", "sine.h"}, "--include: default includes no header; only the C syntaxes do"},
+      {{"--syntax", "binary", "--include", "sine.h"},
+       "--include: binary includes no header; only the C syntaxes do"},
+      {{"--syntax", "c", "--header", "--include", "sine.h"},
+       "--include has no meaning with --header: a header includes no header"},
+      {{"--syntax", "avr-c", "--include", "sine.h", "--header"},
+       "--include has no meaning with --header: a header includes no header"},
+      {{"--syntax", "c", "--include", ""}, "--include needs a header's name, not ''"},
+      {{"--syntax", "c", "--include", "si\"ne.h"},
+       "--include: 'si\"ne.h' cannot stand in #include \"...\": it holds a quote"},
+      {{"--syntax", "c", "--include", "gen\\sine.h"},
+       "--include: 'gen\\sine.h' cannot stand in #include \"...\": it holds a backslash"},
+      {{"--syntax", "c", "--include", "sine.h\n"},
+       "--include: 'sine.h?' cannot stand in #include \"...\": it holds a control character"},
+      {{"--syntax", "c", "--include", "si\tne.h"},
+       "--include: 'si?ne.h' cannot stand in #include \"...\": it holds a control character"},
+      {{"--syntax", "c", "--include", "sine.h\x7f"},
+       "--include: 'sine.h?' cannot stand in #include \"...\": it holds a control character"},
+      {{"--syntax", "c", "--include", "sine?\?/.h"},
+       "--include: 'sine?\?/.h' cannot stand in #include \"...\": it holds a trigraph"},
+      {{"--syntax", "c", "--include", "sine.h?\?="},
+       "--include: 'sine.h?\?=' cannot stand in #include \"...\": it holds a trigraph"},
+      {{"--syntax", "c", "--include", std::string(1025, 'h')},
+       "--include: '" + std::string(64, 'h') + "...' is longer than 1024 characters"},
   };
   for (const auto &c : cases) {
     const run_result r = run_sinetab(c.args);

@@ -58,7 +58,8 @@ syntaxes=("$@")
 starting_a=()
 for s in "${syntaxes[@]}"; do [[ $s == a* ]] && starting_a+=("$s"); done
 options=(--syntax --label --words --hex --per-line --start --entries --comment --output --header
-  --plot --help --version --origin --big-endian --bits --two-pi --half-step)
+  --plot --help --version --origin --big-endian --bits --two-pi --half-step --include --size
+  --fill)
 
 expect --syntax '' '=>' "${syntaxes[@]}"
 expect --syntax = '=>' "${syntaxes[@]}"

@@ -64,6 +64,44 @@ TEST(Images, SmallImagesAsTheFormsSpellThem) {
   }
 }
 
+// --size: the image is that long from its origin, the bytes after the table
+// --fill (0xFF, an erased EPROM's, by default). 127 4 128 is 80 FF 80 01, as
+// above; 1 8 is 0, 1, 1, 1, 0, -1, -1, -1. Checksums summed by hand: the
+// first Intel HEX record sums 0x10 + 80 FF 80 01 + 12 times 5A to 0x648,
+// the second 4 + 0x10 + 4 times 5A to 0x17C.
+TEST(Images, AnImageOfAGivenSize) {
+  struct sized {
+    std::vector<std::string> args;
+    std::string out; // bytes for binary, else text with "\n" for the platform's line end
+  };
+  const sized cases[] = {
+      {{"--syntax", "binary", "--size", "6", "127", "4", "128"}, "\x80\xFF\x80\x01\xFF\xFF"},
+      {{"--syntax", "binary", "--size", "0x6", "--fill", "0", "127", "4", "128"},
+       std::string("\x80\xFF\x80\x01\0\0", 6)},
+      // No room left: the table alone, and no fill.
+      {{"--syntax", "binary", "--size", "4", "--fill", "0x00", "127", "4", "128"},
+       "\x80\xFF\x80\x01"},
+      {{"--syntax", "binary", "--words", "--big-endian", "--size", "9", "--fill", "0XaB", "127",
+        "2", "128"},
+       std::string("\0\x80\0\x80\xAB\xAB\xAB\xAB\xAB", 9)},
+      {{"--syntax", "ihex", "--size", "20", "--fill", "0x5A", "127", "4", "128"},
+       ":1000000080FF80015A5A5A5A5A5A5A5A5A5A5A5AB8\n:040010005A5A5A5A84\n:00000001FF\n"},
+      // Up to the last address there is.
+      {{"--syntax", "ihex", "--origin", "0xFFFFFFF0", "--size", "16", "1", "8"},
+       ":02000004FFFFFC\n:10FFF0000001010100FFFFFFFFFFFFFFFFFFFFFF09\n:00000001FF\n"},
+      {{"--syntax", "srec", "--size", "20", "--fill", "170", "127", "4", "128"},
+       "S00A000073696E657461620F\nS113000080FF8001AAAAAAAAAAAAAAAAAAAAAAAAF4\n"
+       "S1070010AAAAAAAA40\nS5030002FA\nS9030000FC\n"},
+  };
+  for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, c.args[1] == "binary" ? c.out : text_lines(c.out));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
 // '%' opens a comment of many lines in a MIF, even inside "--": a file's name
 // is the one text of a call's own that can hold one.
 TEST(Images, AMifCommentHoldsNoPercent) {
@@ -126,6 +164,7 @@ TEST(Images, RefuseWhatTheyHaveNoUseFor) {
   };
   const std::string origin_takes =
       "--origin takes an address from 0 to 0xFFFFFFFF, in decimal or after 0x, not '";
+  std::vector<refusal> cases_of_values;
   const refusal cases[] = {
       {{"--syntax", "binary", "--label", "wave"}, "--label: binary has no label"},
       {{"--label", "2pi", "--syntax", "coe"}, "--label: coe has no label"},
@@ -158,9 +197,42 @@ TEST(Images, RefuseWhatTheyHaveNoUseFor) {
       {{"--syntax", "mem", "--header", "127", "4", "128"},
        "--header: mem writes no header; only the C syntaxes do"},
       {{"--syntax", "binary", "56", "-3"}, "--syntax binary needs a count above 0, not -3"},
+      {{"--syntax", "binary", "--fill", "0"},
+       "--fill needs --size: without it the image ends with the table"},
+      {{"--syntax", "mem", "--size", "256"},
+       "--size: mem has no length to fill; only binary, ihex and srec do"},
+      {{"--size", "256"}, "--size: default has no length to fill; only binary, ihex and srec do"},
+      {{"--syntax", "c", "--size", "256"},
+       "--size: c has no length to fill; only binary, ihex and srec do"},
+      // One byte short, in bytes and in words.
+      {{"--syntax", "binary", "--size", "7", "127", "8", "128"},
+       "--size 7: the table is 8 bytes, longer than the image"},
+      {{"--syntax", "srec", "--words", "--size", "0xF", "127", "8", "0"},
+       "--size 15: the table is 16 bytes, longer than the image"},
+      {{"--syntax", "ihex", "--origin", "0xFFFFFFF0", "--size", "17", "1", "8"},
+       "--size: the image from 0xFFFFFFF0 to 0x100000000 passes the last address of ihex, "
+       "0xFFFFFFFF"},
+      {{"--syntax", "srec", "--origin", "1", "--size", "0x100000000", "1", "8"},
+       "--size: the image from 0x1 to 0x100000000 passes the last address of srec, 0xFFFFFFFF"},
       {{"--syntax", "mif", "1", "-1"}, "--syntax mif needs a count above 0, not -1"},
   };
+  const std::string size_takes =
+      "--size takes a length from 1 to 0x100000000 bytes, in decimal or after 0x, not '";
+  const std::string fill_takes =
+      "--fill takes a byte from 0 to 0xFF, in decimal or after 0x, not '";
+  for (const char *bad : {"0", "0x0", "0x100000001", "4294967297", "-1", "12a", "0x", ""})
+    cases_of_values.push_back({{"--syntax", "binary", "--size", bad}, size_takes + bad + "'"});
+  for (const char *bad : {"256", "0x100", "-1", "0x", "ff", ""})
+    cases_of_values.push_back(
+        {{"--syntax", "binary", "--size", "8", "--fill", bad}, fill_takes + bad + "'"});
   for (const auto &c : cases) {
+    const run_result r = run_sinetab(c.args);
+    SCOPED_TRACE(call_of(c.args));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, text_lines(bad_option(c.problem)));
+    EXPECT_EQ(r.status, 1);
+  }
+  for (const auto &c : cases_of_values) {
     const run_result r = run_sinetab(c.args);
     SCOPED_TRACE(call_of(c.args));
     EXPECT_EQ(r.out, "");

@@ -4,7 +4,8 @@
 # that they hold the table's values, as the default syntax prints them,
 # modulo 2^N for the N bits asked for (--bits N; --words is 16, else 8), in
 # ceil(N/8) bytes each in the byte order asked for, in order:
-#   binary, ihex, srec, mif  srec_cat reads the image into raw bytes
+#   binary, ihex, srec, mif  srec_cat reads the image into raw bytes (those of
+#                            --size: the table's, then the fill)
 #   mem                      a Verilog test bench ($readmemh, Icarus Verilog)
 #                            prints every word of the memory it read
 #   coe                      the values, read by the format's grammar, are
@@ -160,9 +161,10 @@ VERILOG
 # The image's contents, read by the form's reader, into $work/actual: bytes
 # for binary, ihex, srec, mif and incbin, values for mem and coe. The
 # reader's messages go to $work/log.
-read_image() { # FILE BITS ORIGIN ENTRIES
+read_image() { # FILE BITS ORIGIN ENTRIES [LENGTH] (the image's bytes; the table's by default)
   file=$1 bits=$2 origin=$3 entries=$4
   width=$(((bits + 7) / 8))
+  length=${5:-$((width * entries))}
   : >"$work/log"
   case $form in
   binary)
@@ -174,7 +176,7 @@ read_image() { # FILE BITS ORIGIN ENTRIES
     # Read at its addresses, then moved down to 0 so that the bytes can be
     # compared from the first; cut a byte past the end, so that a byte put
     # far off is no file of gigabytes, and one put just past still shows.
-    srec_cat "$file" $format -offset "-$origin" -crop 0 $((width * entries + 1)) \
+    srec_cat "$file" $format -offset "-$origin" -crop 0 $((length + 1)) \
       -o "$work/read.bin" -binary 2>"$work/log" &&
       bytes_of "$work/read.bin" >"$work/actual" ;;
   mif)
@@ -239,10 +241,12 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
-  bits=$(bits_of "$options") order=little origin=0
+  bits=$(bits_of "$options") order=little origin=0 size='' fill=255
   width=$(((bits + 7) / 8))
   case $options in *--big-endian*) order=big ;; esac
   case $options in *--origin*) origin=$(printf '%s\n' "$options" | sed 's/.*--origin \([^ ]*\).*/\1/') ;; esac
+  case $options in *--size*) size=$(printf '%s\n' "$options" | sed 's/.*--size \([^ ]*\).*/\1/') ;; esac
+  case $options in *--fill*) fill=$(printf '%s\n' "$options" | sed 's/.*--fill \([^ ]*\).*/\1/') ;; esac
   # mif, mem and coe hold values, in no byte order. srec_cat reads a MIF's
   # value into ceil(N/8) bytes low one first (though its own MIF writer puts
   # the high one first), so a value still reads back as itself.
@@ -250,6 +254,13 @@ check() { # options, then the numbers, separated by "|"
   entries=$(wc -l <"$work/values")
   residues "$bits" <"$work/values" >"$work/residues"
   as_bytes "$width" "$order" <"$work/residues" >"$work/expected"
+  # An image of --size: the table's bytes, then the fill up to that length.
+  length=$((width * entries))
+  if [ -n "$size" ]; then
+    awk -v n=$((size - length)) -v fill=$((fill)) 'END { for (k = 0; k < n; k++) print fill }' \
+      </dev/null >>"$work/expected"
+    length=$((size))
+  fi
   case $form in
   mem) cp "$work/residues" "$work/expected" ;;
   coe)
@@ -262,8 +273,8 @@ check() { # options, then the numbers, separated by "|"
       # it, it sees a hole at the start), so the bytes go through it 248 at a
       # time, each piece moved down to 0.
       : >"$work/expected"
-      size=$(wc -c <"$work/expected.bin") piece=248 at=0
-      while [ "$at" -lt "$size" ]; do
+      total=$(wc -c <"$work/expected.bin") piece=248 at=0
+      while [ "$at" -lt "$total" ]; do
         srec_cat "$work/expected.bin" -binary -crop "$at" $((at + piece)) -offset "-$at" \
           -o "$work/expected.coe" -coe "$bits" -obs 248 2>"$work/log" &&
           coe_values "$work/expected.coe" | sed 1d >>"$work/expected" || break
@@ -272,7 +283,7 @@ check() { # options, then the numbers, separated by "|"
     *) cp "$work/residues" "$work/expected" ;;
     esac ;;
   esac
-  if ! read_image "$work/image" "$bits" "$origin" "$entries" || [ -s "$work/log" ]; then
+  if ! read_image "$work/image" "$bits" "$origin" "$entries" "$length" || [ -s "$work/log" ]; then
     echo "FAIL $label: the reader said:"
     cat "$work/log"
     head -c 300 "$work/image" | sed 4q
@@ -285,7 +296,12 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
-  if command -v shape >/dev/null 2>&1 && ! shape "$work/image" "$origin" "$width" "$entries" "$bits"; then
+  if [ -n "$size" ]; then
+    shaped() { shape "$work/image" "$origin" 1 "$length" 8; }
+  else
+    shaped() { shape "$work/image" "$origin" "$width" "$entries" "$bits"; }
+  fi
+  if command -v shape >/dev/null 2>&1 && ! shaped; then
     echo "FAIL $label: the records are not as they should be"
     failures=$((failures + 1))
     return
@@ -297,7 +313,8 @@ check() { # options, then the numbers, separated by "|"
 # 16 bytes (the last may be shorter); in Intel HEX none runs past a 64 KiB
 # block and an extended linear address record gives each block above the
 # first; S-records have a header, S1, S2 or S3 records by the highest
-# address, the count of the data records (S5) and the end record (S9, S8, S7).
+# address, the count of the data records (S5, S6 where it passes 65535) and
+# the end record (S9, S8, S7).
 case $form in
 mem)
   # Exactly ceil(N/4) digits a value, and they are the value: Icarus reads
@@ -346,11 +363,18 @@ srec)
     elif [ "$highest" -le 16777215 ]; then data=S2 end=S8
     else data=S3 end=S7; fi
     tr -d '\r' <"$1" | awk -v data=$data -v end=$end '
+      function hex(text,   v, k) { v = 0; for (k = 1; k <= length(text); k++) v = v * 16 + index("0123456789ABCDEF", substr(text, k, 1)) - 1; return v }
       function fail(why) { print "srec: " why ": " $0; bad = 1; exit 1 }
       { type = substr($0, 1, 2) }
       NR == 1 { if (type != "S0") fail("no header first"); next }
       type == data { records++; next }
-      type == "S5" { counted = 1; next }
+      # The count: S5 in 16 bits, S6 where it takes 24.
+      type == "S5" || type == "S6" {
+        count = hex(substr($0, 5, length($0) - 6))
+        if (count != records) fail("not the count of the data records")
+        if ((type == "S6") != (records > 65535)) fail("the count in the other record")
+        counted = 1; next
+      }
       type == end { ended = NR; next }
       { fail("a record other than " data) }
       END { if (!bad && (!counted || ended != NR || records == 0)) { print "srec: no count or no end last"; exit 1 } }'
@@ -396,6 +420,38 @@ mem | mif | coe)
   check "--comment --words --output @0\"';%define%*/x/*{x}\$(y)\`z\`#@!\\|1000 16 0"
   ;;
 esac
+# Images of an EPROM's size, the bytes after the table the fill (0xFF by
+# default): a 2764's 8 KiB, a 27C512's 64 KiB, one ending at the last
+# address there is, and one of 65536 records, whose count takes S6.
+case $form in
+binary)
+  check "--size 8192|127 256 128"
+  check "--size 0x10000 --words --big-endian|32767 1024 0"
+  check "--size 300 --fill 0|127 256 128"
+  ;;
+ihex | srec)
+  check "--origin 0xE000 --size 0x2000|127 256 128"
+  check "--size 65536 --fill 0x00|127 256 128"
+  check "--origin 0xFFFF0000 --size 0x10000 --words --fill 0x5A|32767 256 0"
+  check "--size 0x100000|127 256 128"
+  ;;
+esac
+# The count of the data records at the edge of S6's 24 bits: 0xFFFFFF records
+# of 16 bytes are counted (S6, its checksum the ones' complement of 04 + FF +
+# FF + FF), one more is not: the end record follows the last data record, a
+# byte of fill at 0xFFFFFF0 (06 + 0F + FF + FF + F0 + FF).
+if [ "$form" = srec ]; then
+  for edge in "0xFFFFFF0|S604FFFFFFFE" "0xFFFFFF1|S3060FFFFFF0FFFD"; do
+    size=${edge%|*} expected="${edge#*|}
+S70500000000FA"
+    if [ "$(tool --syntax srec --size "$size" 1 8 | tr -d '\r' | tail -n 2)" = "$expected" ]; then
+      echo "ok [--size $size]: ends $(echo "$expected" | tr '\n' ' ')"
+    else
+      echo "FAIL [--size $size]: does not end $(echo "$expected" | tr '\n' ' ')"
+      failures=$((failures + 1))
+    fi
+  done
+fi
 # Addresses: each side of the 64 KiB block, of S1, S2 and S3, and the last
 # address there is.
 case $form in

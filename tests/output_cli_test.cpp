@@ -13,7 +13,11 @@
 #ifndef _WIN32
 #include <csignal>
 
+#include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/file.h>
 #endif
 
 #include "run_program.hpp"
@@ -73,6 +77,47 @@ TEST(OutputOption, ABareNameOrForwardSlashes) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(dir / "sine.asm"), text_lines(TABLE_1_8));
+    EXPECT_EQ(names_in(dir.path), ONLY_FILE);
+  }
+}
+
+// A build tool rebuilds what depends on FILE when FILE changes: a call
+// whose table FILE holds already leaves it alone, same file, same time. A
+// table of several blocks; FILE a byte short or long, or of the same size
+// with one byte in its last block another, is replaced.
+TEST(OutputOption, AFileThatHoldsTheTableAlreadyIsNotTouched) {
+  const std::vector<std::string> numbers = {"127", "4096", "128"};
+  const std::string table = run_sinetab(numbers).out;
+  ASSERT_GT(table.size(), 16384U);
+  // The same size, another byte in the last block: the last value's last digit.
+  std::string other = table;
+  char &digit = other[other.rfind(text_lines("\n")) - 1];
+  digit = digit == '0' ? '1' : '0';
+  struct old_file {
+    const char *what;
+    std::string bytes;
+    bool kept;
+  };
+  const old_file cases[] = {
+      {"the table", table, true},
+      {"a prefix of it", table.substr(0, table.size() - 1), false},
+      {"a byte more", table + "\n", false},
+      {"the last value another", other, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const scratch_dir dir;
+    const std::string file = dir / "sine.asm";
+    write_file(file, c.bytes);
+    make_old(file);
+    const file_identity before = identity_of(file);
+    std::vector<std::string> args = {"--output", file};
+    args.insert(args.end(), numbers.begin(), numbers.end());
+    const run_result r = run_sinetab(args);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(file), table);
+    EXPECT_EQ(identity_of(file) == before, c.kept);
     EXPECT_EQ(names_in(dir.path), ONLY_FILE);
   }
 }
@@ -376,6 +421,92 @@ TEST(OutputOption, AProcessKilledOutrightLeavesNothing) {
   expect_nothing_left(dir, killed, SIGSYS);
   if (mounted) unmount(dir.path);
 }
+
+#ifdef __linux__
+
+// Killed outright (by the system, at its rename) after its whole table got a
+// hidden name beside FILE and before that name replaced FILE: the one step
+// that leaves a name behind. The next --output into that directory, for FILE
+// or another, removes it.
+TEST(OutputOption, WhatAProcessKilledOutrightLeftTheNextCallRemoves) {
+  if (!can_kill_in_last_write()) GTEST_SKIP() << "the program cannot be killed at a call here";
+#ifdef SINETAB_TESTED_WASI
+  GTEST_SKIP() << "WASI has no locks, which tell a file left from one in use";
+#endif
+  for (const bool same_file : {true, false}) {
+    SCOPED_TRACE(same_file ? "the same FILE" : "another file");
+    const scratch_dir dir;
+    const std::string file = dir / "sine.asm";
+    write_file(file, OLD);
+    run_options killed;
+    killed.killed_at_rename = true;
+    const run_result r = run_sinetab({"--output", file, "1", "8"}, killed);
+    EXPECT_EQ(r.status, 128 + SIGSYS);
+    const std::vector<std::string> names = names_in(dir.path);
+    ASSERT_EQ(names.size(), 2U);
+    EXPECT_EQ(names[0].rfind(".sinetab.", 0), 0U) << names[0];
+    EXPECT_EQ(read_file(dir / names[0]), TABLE_1_8);
+    EXPECT_EQ(read_file(file), OLD);
+
+    const std::string next = same_file ? file : dir / "cosine.asm";
+    EXPECT_EQ(run_sinetab({"--output", next, "1", "8"}).status, 0);
+    const std::vector<std::string> after = {"cosine.asm", "sine.asm"};
+    EXPECT_EQ(names_in(dir.path), same_file ? ONLY_FILE : after);
+    EXPECT_EQ(read_file(next), TABLE_1_8);
+  }
+}
+
+// Only what a process that is gone left goes: a name of the form the
+// program gives, a regular file, that nobody holds a lock on (a process
+// writing holds one on its file from before it has a name until the name
+// is gone). Everything else stays, this process's locked file too.
+TEST(OutputOption, OnlyWhatNobodyHoldsIsRemoved) {
+#ifdef SINETAB_TESTED_WASI
+  GTEST_SKIP() << "WASI has no locks, which tell a file left from one in use";
+#endif
+  struct beside {
+    std::string name;
+    enum { file, locked, directory, link } kind;
+    bool removed;
+  };
+  const beside cases[] = {
+      {".sinetab.4242.0", beside::file, true},       {".sinetab.1.17", beside::file, true},
+      {".sinetab.aZ09xY", beside::file, true}, // mkstemp's six
+      {".sinetab.4243.0", beside::locked, false},    {".sinetab.Bq7mK2", beside::locked, false},
+      {".sinetab.4244.0", beside::directory, false}, {".sinetab.4245.0", beside::link, false},
+      {".sinetab.notes", beside::file, false},       {".sinetab.aZ09xY7", beside::file, false},
+      {".sinetab.12.", beside::file, false},         {".sinetab..3", beside::file, false},
+      {".sinetab.1.2.3", beside::file, false},       {".sinetab.4x.0", beside::file, false},
+      {"sinetab.4246.0", beside::file, false},       {".Sinetab.4247.0", beside::file, false},
+  };
+  const scratch_dir dir;
+  std::vector<int> held;
+  std::vector<std::string> expected = {"sine.asm"};
+  for (const auto &c : cases) {
+    const std::string path = dir / c.name;
+    if (c.kind == beside::directory) {
+      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    } else if (c.kind == beside::link) {
+      ASSERT_EQ(symlink("sine.asm", path.c_str()), 0);
+    } else {
+      write_file(path, OLD);
+    }
+    if (c.kind == beside::locked) {
+      held.push_back(open(path.c_str(), O_RDONLY));
+      ASSERT_EQ(flock(held.back(), LOCK_EX | LOCK_NB), 0);
+    }
+    if (!c.removed) expected.push_back(c.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  const run_result r = run_sinetab({"--output", dir / "sine.asm", "1", "8"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(names_in(dir.path), expected);
+  EXPECT_EQ(read_file(dir / ".sinetab.4243.0"), OLD);
+  for (const int fd : held)
+    close(fd);
+}
+
+#endif
 
 #endif
 

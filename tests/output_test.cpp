@@ -21,6 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/file.h>
+#endif
 
 #include "output.hpp"
 #include "scratch.hpp"
@@ -125,6 +128,46 @@ TEST(Output, AnExistingFileIsReplacedOnlyAtTheCommit) {
     EXPECT_EQ(read_file(file), WRITTEN);
     EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
   }
+}
+
+// A FILE that holds exactly the new bytes is not touched, so that a build
+// tool sees no change; any other FILE, however close, is replaced.
+TEST(Output, AFileHoldingTheNewBytesIsLeftAsItWas) {
+  struct old_file {
+    const char *what;
+    std::string bytes;
+    bool unchanged;
+  };
+  const auto changed_at = [](std::size_t k) {
+    std::string bytes = WRITTEN;
+    bytes[k] = 'x';
+    return bytes;
+  };
+  const old_file cases[] = {
+      {"the same bytes", WRITTEN, true},
+      {"a prefix", WRITTEN.substr(0, WRITTEN.size() - 1), false},
+      {"one byte more", WRITTEN + "\n", false},
+      {"the last byte another", changed_at(WRITTEN.size() - 1), false},
+      {"the first byte another", changed_at(0), false},
+      {"empty", "", false},
+  };
+  for (const bool unnamed : {true, false})
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (unnamed ? ", unnamed where it can be" : ", named"));
+      const scratch_dir dir;
+      const std::string file = dir / "sine.asm";
+      write_file(file, c.bytes);
+      make_old(file);
+      const file_identity before = identity_of(file);
+      output_file f;
+      ASSERT_TRUE(open_output(file.c_str(), f, unnamed));
+      ASSERT_TRUE(put(f, TABLE));
+      ASSERT_TRUE(commit_output(f));
+      EXPECT_EQ(f.unchanged, c.unchanged);
+      EXPECT_EQ(read_file(file), WRITTEN);
+      EXPECT_EQ(identity_of(file) == before, c.unchanged);
+      EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"sine.asm"});
+    }
 }
 
 TEST(Output, AnAbandonedTableLeavesNothing) {
@@ -548,6 +591,33 @@ TEST(Output, ASignalLeavesNothingAndStillEndsTheProcess) {
       }
     }
 }
+
+#ifdef __linux__
+
+// A named temporary is locked from the moment it is made, so that a second
+// table written into the same directory meanwhile, which removes what
+// processes that are gone left there, leaves it be.
+TEST(Output, ANamedTemporaryInUseIsKept) {
+  const scratch_dir dir;
+  output_file first;
+  ASSERT_TRUE(open_output((dir / "sine.asm").c_str(), first, false));
+  ASSERT_NE(first.temp[0], '\0');
+  const int fd = open(first.temp, O_RDONLY);
+  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+  close(fd);
+  for (const bool unnamed : {true, false}) {
+    output_file second;
+    ASSERT_TRUE(open_output((dir / "cosine.asm").c_str(), second, unnamed));
+    ASSERT_TRUE(put(second, TABLE));
+    ASSERT_TRUE(commit_output(second));
+  }
+  ASSERT_TRUE(put(first, TABLE));
+  ASSERT_TRUE(commit_output(first));
+  EXPECT_EQ(read_file(dir / "sine.asm"), TABLE);
+  EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"cosine.asm", "sine.asm"}));
+}
+
+#endif
 
 // A signal the caller ignores (nohup's SIGHUP) stays ignored.
 TEST(Output, AnIgnoredSignalStaysIgnored) {

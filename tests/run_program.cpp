@@ -157,9 +157,40 @@ bool kill_in_last_write() {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// A filter under which the system kills the process, as SIGKILL would, as
+// it calls rename in any of its forms: after its table is named beside FILE,
+// before that name replaces FILE.
+bool kill_at_rename() {
+  constexpr auto nr = static_cast<std::uint32_t>(offsetof(seccomp_data, nr));
+  constexpr auto arch = static_cast<std::uint32_t>(offsetof(seccomp_data, arch));
+#ifdef __NR_rename
+  constexpr std::uint32_t RENAME = __NR_rename;
+#else
+  constexpr std::uint32_t RENAME = __NR_renameat;
+#endif
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arch),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ARCH, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nr),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, RENAME, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 #elif !defined(_WIN32)
 
 bool kill_in_last_write() {
+  return false;
+}
+
+bool kill_at_rename() {
   return false;
 }
 
@@ -319,6 +350,8 @@ run_result run_sinetab(const std::vector<std::string> &args, const run_options &
     }
     // cppcheck-suppress knownConditionTrueFalse ; always true where there is no filter
     if (options.killed_in_last_write && !kill_in_last_write()) _exit(127);
+    // cppcheck-suppress knownConditionTrueFalse ; always true where there is no filter
+    if (options.killed_at_rename && !kill_at_rename()) _exit(127);
     if (options.stdout_to == stdout_kind::captured) dup2(fileno(out), 1);
     if (options.stdout_to == stdout_kind::closed) close(1);
     if (options.stdout_to == stdout_kind::full_device) {

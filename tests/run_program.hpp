@@ -23,10 +23,12 @@ struct run_options {
   bool as_nobody = false;   // when the tests run as root, run it as nobody (see scratch.hpp)
   long file_size_limit = 0; // bytes it may write into a file (ulimit -f), 0 for no limit
   bool killed_in_last_write = false; // the system kills it as it writes a table's last block
+  bool killed_at_rename = false;     // the system kills it as it calls rename
   const char *cwd = nullptr;         // the directory it runs in; default the tests' own
 };
 
-// Whether killed_in_last_write can be had here (Linux, natively, with seccomp).
+// Whether killed_in_last_write and killed_at_rename can be had here (Linux,
+// natively, with seccomp).
 bool can_kill_in_last_write();
 
 run_result run_sinetab(const std::vector<std::string> &args, const run_options &options = {});

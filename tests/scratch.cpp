@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef __linux__
@@ -49,6 +51,22 @@ std::vector<std::string> names_in(const std::string &dir) {
                  [](const fs::directory_entry &e) { return e.path().filename().string(); });
   std::sort(names.begin(), names.end());
   return names;
+}
+
+file_identity identity_of(const std::string &path) {
+  std::error_code ignored;
+  file_identity id{fs::last_write_time(path, ignored).time_since_epoch().count()};
+#ifndef _WIN32
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) id.inode = st.st_ino;
+#endif
+  return id;
+}
+
+void make_old(const std::string &path) {
+  std::error_code ignored;
+  fs::last_write_time(path, fs::last_write_time(path, ignored) - std::chrono::hours(24 * 365 * 20),
+                      ignored);
 }
 
 #ifdef __linux__

@@ -23,6 +23,17 @@ std::vector<std::string> names_in(const std::string &dir);
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &text);
 
+// What tells a build tool that a file changed: its modification time and,
+// where there are inodes, which file it is.
+struct file_identity {
+  long long modified; // in the file system clock's ticks
+  unsigned long long inode = 0;
+  bool operator==(const file_identity &) const = default;
+};
+file_identity identity_of(const std::string &path);
+// Puts the file's modification time far in the past, where any write shows.
+void make_old(const std::string &path);
+
 // Mounts a tmpfs of the given size in bytes on dir. False where this process
 // may not mount (not root, or not allowed, or not Linux).
 bool mount_small_fs(const std::string &dir, long bytes);
