@@ -38,12 +38,12 @@ std::vector<corpus_case> read_corpus_cases() {
 }
 
 bool fits_16_bits(const corpus_case &c) {
-  return std::ranges::all_of(
-      std::initializer_list<const std::string *>{&c.maxsine, &c.count, &c.offset},
-      [](const std::string *number) {
-        const long long n = std::stoll(*number);
-        return n >= -32768 && n <= 32767;
-      });
+  // The classic algorithms, not std::ranges: the WASI build's libc++ lacks them.
+  const std::initializer_list<const std::string *> numbers{&c.maxsine, &c.count, &c.offset};
+  return std::all_of(numbers.begin(), numbers.end(), [](const std::string *number) {
+    const long long n = std::stoll(*number);
+    return n >= -32768 && n <= 32767;
+  });
 }
 
 std::vector<std::string> arguments_of(const corpus_case &c) {
@@ -63,7 +63,8 @@ std::string corpus_file(const corpus_case &c) {
       continue;
     }
     name.append("_");
-    std::ranges::copy_if(word, std::back_inserter(name), [](char ch) { return ch != '-'; });
+    std::copy_if(word.begin(), word.end(), std::back_inserter(name),
+                 [](char ch) { return ch != '-'; });
   }
   return name.append(".txt");
 }
