@@ -266,6 +266,11 @@ TEST(CTables, AnAvrArrayTakesAtMost32767Bytes) {
   }
 }
 
+// The refusal of a FILE that cannot stand between the quotes of #include.
+std::string unincludable(const std::string &shown, const std::string &what) {
+  return "--include: '" + shown + R"(' cannot stand in #include "...": it holds )" + what;
+}
+
 TEST(CTables, RefuseWhatNoCompilerWouldTake) {
   struct refusal {
     std::vector<std::string> args;
@@ -307,20 +312,14 @@ TEST(CTables, RefuseWhatNoCompilerWouldTake) {
       {{"--syntax", "avr-c", "--include", "sine.h", "--header"},
        "--include has no meaning with --header: a header includes no header"},
       {{"--syntax", "c", "--include", ""}, "--include needs a header's name, not ''"},
-      {{"--syntax", "c", "--include", "si\"ne.h"},
-       "--include: 'si\"ne.h' cannot stand in #include \"...\": it holds a quote"},
-      {{"--syntax", "c", "--include", "gen\\sine.h"},
-       "--include: 'gen\\sine.h' cannot stand in #include \"...\": it holds a backslash"},
-      {{"--syntax", "c", "--include", "sine.h\n"},
-       "--include: 'sine.h?' cannot stand in #include \"...\": it holds a control character"},
-      {{"--syntax", "c", "--include", "si\tne.h"},
-       "--include: 'si?ne.h' cannot stand in #include \"...\": it holds a control character"},
+      {{"--syntax", "c", "--include", "si\"ne.h"}, unincludable("si\"ne.h", "a quote")},
+      {{"--syntax", "c", "--include", "gen\\sine.h"}, unincludable("gen\\sine.h", "a backslash")},
+      {{"--syntax", "c", "--include", "sine.h\n"}, unincludable("sine.h?", "a control character")},
+      {{"--syntax", "c", "--include", "si\tne.h"}, unincludable("si?ne.h", "a control character")},
       {{"--syntax", "c", "--include", "sine.h\x7f"},
-       "--include: 'sine.h?' cannot stand in #include \"...\": it holds a control character"},
-      {{"--syntax", "c", "--include", "sine?\?/.h"},
-       "--include: 'sine?\?/.h' cannot stand in #include \"...\": it holds a trigraph"},
-      {{"--syntax", "c", "--include", "sine.h?\?="},
-       "--include: 'sine.h?\?=' cannot stand in #include \"...\": it holds a trigraph"},
+       unincludable("sine.h?", "a control character")},
+      {{"--syntax", "c", "--include", "sine?\?/.h"}, unincludable("sine?\?/.h", "a trigraph")},
+      {{"--syntax", "c", "--include", "sine.h?\?="}, unincludable("sine.h?\?=", "a trigraph")},
       {{"--syntax", "c", "--include", std::string(1025, 'h')},
        "--include: '" + std::string(64, 'h') + "...' is longer than 1024 characters"},
   };

@@ -987,8 +987,9 @@ void check_image_call(const command_line &call, const entry_values &e, int argc,
   if (held != fits_bits(e, call.bits)) fail("the image's N-bit rule", std::to_string(call.bits));
   if (!held) {
     check_one_line(captured([&](std::FILE *err) {
-                     explain_misfit(err, "sinetab", call.params, call.span, s,
-                                    width_of(call.bits, call.width_given));
+                     const width_request width = width_of(call.bits, call.width_given);
+                     explain_misfit(err, "sinetab", call.params, call.span, s, width,
+                                    advise_misfit(call.params, call.span, s, width));
                      return true;
                    }),
                    "the image's misfit");
@@ -1048,7 +1049,8 @@ void check_written(const command_line &call, const syntax_model &m, int argc,
   if (form == nullptr) {
     // Refused: nothing is written, and one line says why.
     check_one_line(captured([&](std::FILE *err) {
-                     explain_misfit(err, "sinetab", call.params, span, s, width, call.hex);
+                     explain_misfit(err, "sinetab", call.params, span, s, width,
+                                    advise_misfit(call.params, span, s, width, call.hex));
                      return true;
                    }),
                    "the misfit");
