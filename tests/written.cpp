@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <process.h>
+#endif
+
 namespace {
 
 // WASI has no tmpfile; a table in memory is as good (the largest, of 32767
@@ -14,6 +18,14 @@ std::FILE *scratch_stream() {
 #ifdef __wasi__
   static char buffer[1 << 20];
   return fmemopen(buffer, sizeof buffer, "w+");
+#elif defined(_WIN32)
+  // Wine's tmpfile names its files by a count of each process's own, so that
+  // tests run at once can share one: a name of this process's own instead,
+  // removed when closed ('D').
+  static int made = 0;
+  char name[64];
+  std::snprintf(name, sizeof name, "sinetab-written-%d-%d", _getpid(), made++);
+  return std::fopen(name, "w+bD");
 #else
   return std::tmpfile();
 #endif
