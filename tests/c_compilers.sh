@@ -583,7 +583,7 @@ if [ "$target" = avr ]; then
     # shellcheck disable=SC2086
     tool --syntax avr-c -- $more >"$work/out" 2>"$work/err" || status=$?
     if [ "$status" -ne 1 ] || [ -s "$work/out" ] ||
-      ! grep -q "at most 32767 bytes; a count of $2 fits\$" "$work/err"; then
+      ! tr -d '\r' <"$work/err" | grep -q "at most 32767 bytes; a count of $2 fits\$"; then
       fail "$tag: $more not refused as too large: $(cat "$work/err")"
     fi
     # shellcheck disable=SC2086

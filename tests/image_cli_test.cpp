@@ -221,8 +221,10 @@ TEST(Images, RefuseWhatTheyHaveNoUseFor) {
   const std::string fill_takes =
       "--fill takes a byte from 0 to 0xFF, in decimal or after 0x, not '";
   for (const char *bad : {"0", "0x0", "0x100000001", "4294967297", "-1", "12a", "0x", ""})
+    // cppcheck-suppress useStlAlgorithm ; a table of cases reads better as a loop
     cases_of_values.push_back({{"--syntax", "binary", "--size", bad}, size_takes + bad + "'"});
   for (const char *bad : {"256", "0x100", "-1", "0x", "ff", ""})
+    // cppcheck-suppress useStlAlgorithm ; a table of cases reads better as a loop
     cases_of_values.push_back(
         {{"--syntax", "binary", "--size", "8", "--fill", bad}, fill_takes + bad + "'"});
   for (const auto &c : cases) {
