@@ -15,6 +15,10 @@
 # assembler might read as more than a comment (a backslash at the line end,
 # "/*", "*/", quotes, a NASM directive), and a call that is cut.
 # usage: asm_presets.sh SINETAB NAME   (SINETAB_EMULATOR may prefix SINETAB)
+# SINETAB_SHORT_SWEEP=1, for a build whose tables the corpus and golden tests
+# show to be the native ones byte for byte: every kind of case still runs,
+# but the sweeps of --per-line take 1, 8 and 64 alone and the edges of
+# --bits two widths, where the native build and Windows' take them all.
 # Exits 77, counted as skipped, when the assembler is missing, unless CI is set.
 set -eu
 set -f # the cases' numbers hold '*'
@@ -273,6 +277,12 @@ try() { # options, then the numbers, separated by "|"
 }
 
 sweep() { # options, numbers: every --per-line from 1 to 64
+  if [ -n "${SINETAB_SHORT_SWEEP:-}" ]; then
+    for sweep_at in 1 8 64; do
+      try "${1:+$1 }--per-line $sweep_at|$2"
+    done
+    return
+  fi
   sweep_at=1
   while [ "$sweep_at" -le 64 ]; do
     try "${1:+$1 }--per-line $sweep_at|$2"
@@ -453,7 +463,9 @@ refused --hex --words -32768 8 32767
 # decimal and in --hex; values 2^N apart, or one above 2^N-1, refused.
 # --two-pi makes a count of 4 exact: offset, offset + maxsine, offset,
 # offset - maxsine.
-for n in 2 7 9 12 17 24 25 32; do
+widths="2 7 9 12 17 24 25 32"
+[ -z "${SINETAB_SHORT_SWEEP:-}" ] || widths="12 32"
+for n in $widths; do
   a=$(((1 << n) - 1)) h=$((1 << (n - 1)))
   while IFS= read -r case; do
     [ -n "$case" ] || continue

@@ -7,7 +7,8 @@
 # values, exactly the entries outside the directive's range are marked, and
 # its caption is the call less --plot. A call refused without --plot is
 # refused the same with it, and the options that shape only text are refused.
-# usage: plot_check.py SINETAB SCHEMA   (SINETAB_EMULATOR may prefix SINETAB)
+# usage: plot_check.py SINETAB SCHEMA   (SINETAB_EMULATOR may prefix SINETAB;
+#   SINETAB_SHORT_SWEEP=1 checks fewer calls a syntax)
 # Exits 77, counted as skipped, where xmllint is missing, unless CI is set.
 import os
 import re
@@ -201,6 +202,10 @@ help_text = run(["--help"])[1].decode().replace("\r", "")
 syntaxes = re.findall(r"^  (\S+)  ", help_text.split("Syntaxes:\n")[1], re.M)
 numbers = [["127", "64", "128"], ["100", "32"], ["-56", "40", "-3"], ["300", "50", "-10"],
            ["20000", "200"], ["127", "32767", "128"], ["5", "-4"], ["1", "1"]]
+# A build whose tables the corpus and golden tests show to be the native
+# ones, byte for byte, draws the same pictures: a few calls a syntax serve.
+if os.environ.get("SINETAB_SHORT_SWEEP"):
+    numbers = [["127", "64", "128"], ["-56", "40", "-3"], ["5", "-4"]]
 for syntax in syntaxes:
     for words in (False, True):
         for nums in numbers:

@@ -11,7 +11,8 @@ gtest_source=/usr/src/googletest
 # Where the corpus and golden tests show a target's tables to be the native
 # ones byte for byte, the proofs of its text alone (reserved names, the C
 # compilers) add nothing but time; the native build and Windows' (whose
-# lines end in CR LF) run them. Every target still assembles every syntax.
+# lines end in CR LF) run them. Every target still assembles every syntax,
+# with fewer calls of each kind (SINETAB_SHORT_SWEEP in tests/CMakeLists.txt).
 same_text=-DSINETAB_TOOLCHAIN_TESTS=OFF
 
 configure() { # name, then cmake arguments
@@ -83,8 +84,10 @@ run() {
   windows)
     # 64-bit Windows, cross-built with MinGW-w64 and run under Wine: every line
     # of a table ends in CR LF there, and nothing else changes.
+    # Its tables' lines differ, so every toolchain reads them again; the
+    # reserved names are the same lists as the native build's, proven there.
     configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-      -DSINETAB_GTEST_SOURCE=$gtest_source
+      -DSINETAB_GTEST_SOURCE=$gtest_source -DSINETAB_LABEL_TESTS=OFF
     trap 'wine_server stop' EXIT
     trap 'exit 129' HUP
     trap 'exit 130' INT
