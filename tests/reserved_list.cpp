@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
     std::fputs("usage: reserved_list SYNTAX\n", stderr);
     return 2;
   }
-  for (const reserved_group &g : s->reserved->groups)
+  for (const reserved_group &g : reserved_of(*s).groups)
     for (const auto name : g.names)
       std::printf("%s%s %.*s\n", g.any_case ? "any" : "exact", g.prefixes ? "-prefix" : "",
                   static_cast<int>(name.size()), name.data());
