@@ -239,6 +239,9 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
 
 } // namespace
 
+// std::visit throws only for a variant left valueless by a throwing
+// assignment; a syntax's family is constant data, never one.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char **argv) {
   // A process may be started with no argument vector at all.
   const char *name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
@@ -260,9 +263,9 @@ int main(int argc, char **argv) {
 
   if (call.plot) draw_plot(name, call, argc, argv);
   // The one turn from the plan to a writer: each family has its own.
-  std::visit(
-      cases{[&](const assembler_text &text) { write_text_call(name, call, text, argc, argv); },
-            [&](const c_source &source) { write_c_call(name, call, source, argc, argv); },
-            [&](const image_format &form) { write_image_call(name, call, form, argc, argv); }},
-      call.assembler->family);
+  std::visit(family_cases{
+                 [&](const assembler_text &text) { write_text_call(name, call, text, argc, argv); },
+                 [&](const c_source &source) { write_c_call(name, call, source, argc, argv); },
+                 [&](const image_format &form) { write_image_call(name, call, form, argc, argv); }},
+             call.assembler->family);
 }

@@ -188,8 +188,8 @@ int container_of(const syntax &s, int bits);
 
 // The accessors: what the shared plan asks of every family, one visit each,
 // through a visitor of one case a family.
-template <typename... Case> struct cases : Case... { using Case::operator()...; };
-template <typename... Case> cases(Case...) -> cases<Case...>;
+template <typename... Case> struct family_cases : Case... { using Case::operator()...; };
+template <typename... Case> family_cases(Case...) -> family_cases<Case...>;
 
 // What an image's bytes and words hold: any value up to the width's highest.
 inline constexpr std::int64_t IMAGE_VALUE_LOW = -2 * VALUE_MAX - 1;
@@ -203,10 +203,10 @@ inline constexpr reserved_names NO_RESERVED{};
 
 // The forms of every width.
 constexpr const width_forms &forms_of(const syntax &s) {
-  return std::visit(cases{[](const assembler_text &a) -> const width_forms & { return a.forms; },
-                          [](const c_source &c) -> const width_forms & { return c.forms; },
-                          [](const image_format &) -> const width_forms & { return IMAGE_FORMS; }},
-                    s.family);
+  return *std::visit(family_cases{[](const assembler_text &a) { return &a.forms; },
+                                  [](const c_source &c) { return &c.forms; },
+                                  [](const image_format &) { return &IMAGE_FORMS; }},
+                     s.family);
 }
 
 // The forms of s of a container width (8, 16, 24 or 32).
@@ -226,51 +226,51 @@ constexpr const forms_of_a_width &forms_of(const syntax &s, int container) {
 
 // Every family has a comment form, if only one of no comments.
 constexpr const comment_form &comment_of(const syntax &s) {
-  return std::visit([](const auto &family) -> const comment_form & { return family.comment; },
-                    s.family);
+  return *std::visit([](const auto &family) { return &family.comment; }, s.family);
 }
 
 // The names its reader keeps for itself, refused as labels.
 constexpr const reserved_names &reserved_of(const syntax &s) {
-  return std::visit(
-      cases{[](const assembler_text &a) -> const reserved_names & { return *a.reserved; },
-            [](const c_source &c) -> const reserved_names & { return *c.reserved; },
-            [](const image_format &) -> const reserved_names & { return NO_RESERVED; }},
-      s.family);
+  return *std::visit(family_cases{[](const assembler_text &a) { return a.reserved; },
+                                  [](const c_source &c) { return c.reserved; },
+                                  [](const image_format &) { return &NO_RESERVED; }},
+                     s.family);
 }
 
 // Where a label may hold a '.'; an image has no label.
 constexpr label_dots label_dots_of(const syntax &s) {
-  return std::visit(cases{[](const assembler_text &a) { return a.dots; },
-                          [](const c_source &) { return label_dots::nowhere; },
-                          [](const image_format &) { return label_dots::anywhere; }},
+  return std::visit(family_cases{[](const assembler_text &a) { return a.dots; },
+                                 [](const c_source &) { return label_dots::nowhere; },
+                                 [](const image_format &) { return label_dots::anywhere; }},
                     s.family);
 }
 
 // How --hex spells a value; nullptr where the syntax writes its values in
 // its own form (an image).
 constexpr const hex_notation *hex_notation_of(const syntax &s) {
-  return std::visit(cases{[](const assembler_text &a) { return &a.hex; },
-                          [](const c_source &c) { return &c.hex; },
-                          [](const image_format &) -> const hex_notation * { return nullptr; }},
-                    s.family);
+  return std::visit(
+      family_cases{[](const assembler_text &a) { return &a.hex; },
+                   [](const c_source &c) { return &c.hex; },
+                   [](const image_format &) -> const hex_notation * { return nullptr; }},
+      s.family);
 }
 
 // What a form is to the syntax's reader, as messages name it; empty where
 // it has none to name (an image's bytes or words hold the values, or not).
 constexpr std::string_view form_noun(const syntax &s) {
-  return std::visit(cases{[](const assembler_text &) { return std::string_view{"directive"}; },
-                          [](const c_source &) { return std::string_view{"type"}; },
-                          [](const image_format &) { return std::string_view{}; }},
-                    s.family);
+  return std::visit(
+      family_cases{[](const assembler_text &) { return std::string_view{"directive"}; },
+                   [](const c_source &) { return std::string_view{"type"}; },
+                   [](const image_format &) { return std::string_view{}; }},
+      s.family);
 }
 
 // Whether a table that no byte form holds takes the word forms, without
 // --words (and then the 32-bit ones).
 constexpr bool bytes_widen(const syntax &s) {
-  return std::visit(cases{[](const assembler_text &) { return false; },
-                          [](const c_source &) { return true; },
-                          [](const image_format &) { return false; }},
+  return std::visit(family_cases{[](const assembler_text &) { return false; },
+                                 [](const c_source &) { return true; },
+                                 [](const image_format &) { return false; }},
                     s.family);
 }
 
@@ -286,14 +286,14 @@ struct syntax_takes {
 
 constexpr syntax_takes takes(const syntax &s) {
   return std::visit(
-      cases{[](const assembler_text &) { return syntax_takes{.label = true}; },
-            [](const c_source &) { return syntax_takes{.label = true, .header = true}; },
-            [](const image_format &i) {
-              return syntax_takes{.origin = i.origin,
-                                  .byte_order = i.byte_order,
-                                  .size = i.sized,
-                                  .needs_count = true};
-            }},
+      family_cases{[](const assembler_text &) { return syntax_takes{.label = true}; },
+                   [](const c_source &) { return syntax_takes{.label = true, .header = true}; },
+                   [](const image_format &i) {
+                     return syntax_takes{.origin = i.origin,
+                                         .byte_order = i.byte_order,
+                                         .size = i.sized,
+                                         .needs_count = true};
+                   }},
       s.family);
 }
 
@@ -301,12 +301,12 @@ constexpr syntax_takes takes(const syntax &s) {
 // origin reaches the last 32-bit address at most; an array of a C syntax,
 // its array_bytes_max; anything else, any number (UINT64_MAX).
 constexpr std::uint64_t room_of(const syntax &s, std::uint32_t origin) {
-  return std::visit(cases{[](const assembler_text &) { return std::uint64_t{UINT64_MAX}; },
-                          [](const c_source &c) {
-                            return c.array_bytes_max != 0 ? c.array_bytes_max : UINT64_MAX;
-                          },
-                          [&](const image_format &i) {
-                            return i.origin ? (std::uint64_t{1} << 32) - origin : UINT64_MAX;
-                          }},
+  return std::visit(family_cases{[](const assembler_text &) { return std::uint64_t{UINT64_MAX}; },
+                                 [](const c_source &c) {
+                                   return c.array_bytes_max != 0 ? c.array_bytes_max : UINT64_MAX;
+                                 },
+                                 [&](const image_format &i) {
+                                   return i.origin ? (std::uint64_t{1} << 32) - origin : UINT64_MAX;
+                                 }},
                     s.family);
 }

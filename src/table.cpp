@@ -165,7 +165,7 @@ table_format format_of(const assembler_text &text, std::string_view label, const
 }
 
 table_format default_format() {
-  const assembler_text &text = std::get<assembler_text>(default_syntax().family);
+  const auto &text = std::get<assembler_text>(default_syntax().family);
   return format_of(text, "sine", text.forms.bytes[0], VALUES_PER_LINE);
 }
 

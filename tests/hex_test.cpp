@@ -189,7 +189,7 @@ TEST(Hex, TheNotationOfEachAssembler) {
     const syntax &s = *find_syntax(c.syntax);
     const value_form *form = form_for(params, s, {8, true}, true);
     ASSERT_NE(form, nullptr) << c.syntax;
-    const assembler_text &text = std::get<assembler_text>(s.family);
+    const auto &text = std::get<assembler_text>(s.family);
     table_format format = format_of(text, "sine", *form, 8);
     format.hex = hex_of(text, 8);
     EXPECT_EQ(written(params, whole_turn(params), format), c.line);

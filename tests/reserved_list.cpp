@@ -7,6 +7,9 @@
 
 #include "syntax.hpp"
 
+// The accessors' std::visit throws only for a valueless variant, which no
+// syntax's family, constant data, is.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char **argv) {
   const syntax *s = argc == 2 ? find_syntax(argv[1]) : nullptr;
   if (s == nullptr) {

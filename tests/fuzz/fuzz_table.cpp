@@ -909,7 +909,7 @@ std::vector<std::uint64_t> read_coe(const std::vector<std::string> &lines, std::
 // modulo 2^N, in ceil(N/8) bytes low byte first (high first with
 // --big-endian), or in ceil(N/4) hex digits in a memory file.
 void check_image(const command_line &call, const entry_values &e, const std::string &out) {
-  const image_format &form = std::get<image_format>(call.assembler->family);
+  const auto &form = std::get<image_format>(call.assembler->family);
   const int bits = call.bits;
   const std::size_t size = static_cast<std::size_t>(bits + 7) / 8;
   std::vector<std::uint64_t> expected;
@@ -978,7 +978,7 @@ void check_image_call(const command_line &call, const entry_values &e, int argc,
   const std::size_t n = e.v.size();
   // Images have no label and no lines of directives; every one holds an
   // entry, within the 32-bit addresses where it has addresses.
-  const image_format &form = std::get<image_format>(s.family);
+  const auto &form = std::get<image_format>(s.family);
   if (n < 1 || takes(s).label || call.per_line != VALUES_PER_LINE) fail("an image's call", "");
   const bool big_endian = call.big_endian || !form.byte_order;
   static image_bytes image;
@@ -1073,7 +1073,7 @@ void check_written(const command_line &call, const syntax_model &m, int argc,
   const std::string_view heading = call.comment ? text_of(comment) : std::string_view{};
 
   if (m.kind == family::c) {
-    const c_source &source = std::get<c_source>(s.family);
+    const auto &source = std::get<c_source>(s.family);
     c_table_format c_format = c_format_of(source, call.label, *form, call.per_line);
     c_format.heading = heading;
     if (call.hex) c_format.hex = &source.hex;
@@ -1089,7 +1089,7 @@ void check_written(const command_line &call, const syntax_model &m, int argc,
     return;
   }
 
-  const assembler_text &text = std::get<assembler_text>(s.family);
+  const auto &text = std::get<assembler_text>(s.family);
   table_format format = format_of(text, call.label, *form, call.per_line);
   if (call.hex) format.hex = hex_of(text, width_of_form(s, *form));
   if (misfit_of(call.params, span, format) != line_misfit::none) {
