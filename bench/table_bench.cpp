@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <variant>
 
 #include "c_table.hpp"
 #include "image.hpp"
@@ -33,7 +34,8 @@ void write_image_of(benchmark::State &state, const char *name) {
   const syntax &s = *find_syntax(name);
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     fill_image(params, whole_turn(params), 8, false, image);
-    benchmark::DoNotOptimize(write_image(*s.image, image, image_layout{8, false, 0}, sink));
+    benchmark::DoNotOptimize(
+        write_image(std::get<image_format>(s.family), image, image_layout{8, false, 0}, sink));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   std::fclose(sink);
@@ -48,8 +50,9 @@ void write_c32(benchmark::State &state) {
   std::setvbuf(sink, nullptr, _IONBF, 0);
   const syntax &s = *find_syntax("c");
   const table_params params{2147483647, static_cast<std::int32_t>(state.range(0)), 0};
-  const value_form &form = s.quads[0];
-  const c_table_format format = c_format_of(s, "sine", form, VALUES_PER_LINE);
+  const value_form &form = forms_of(s).quads[0];
+  const c_table_format format =
+      c_format_of(std::get<c_source>(s.family), "sine", form, VALUES_PER_LINE);
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     benchmark::DoNotOptimize(emit_c_table(params, whole_turn(params), format, sink));
   }
@@ -65,7 +68,8 @@ void write_dds12(benchmark::State &state) {
   const syntax &s = *find_syntax("mem");
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     fill_image(params, whole_turn(params), 12, false, image);
-    benchmark::DoNotOptimize(write_image(*s.image, image, image_layout{12, false, 0}, sink));
+    benchmark::DoNotOptimize(
+        write_image(std::get<image_format>(s.family), image, image_layout{12, false, 0}, sink));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   std::fclose(sink);

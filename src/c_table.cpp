@@ -189,12 +189,12 @@ char *put_decimal_word(char *out, printed_value v) {
 
 } // namespace
 
-c_table_format c_format_of(const syntax &s, std::string_view label, const value_form &form,
+c_table_format c_format_of(const c_source &source, std::string_view label, const value_form &form,
                            int per_line) {
   const int width = form.low < -32768 || form.high > 65535 ? 32
                     : form.low < -128 || form.high > 255   ? 16
                                                            : 8;
-  return {label, s.c_family, form, width, per_line};
+  return {label, source.layout, form, width, per_line};
 }
 
 bool emit_c_table(const table_params &params, table_span span, const c_table_format &format,

@@ -50,9 +50,9 @@ struct c_table_format {
   std::string_view include{};
 };
 
-// The format of a C syntax, with its label and the form chosen for the
+// The format of a C syntax's source, with its label and the form chosen for the
 // values, a byte or a word one.
-c_table_format c_format_of(const syntax &s, std::string_view label, const value_form &form,
+c_table_format c_format_of(const c_source &source, std::string_view label, const value_form &form,
                            int per_line);
 
 // Writes the translation unit of the entries of span (at least one) to out;

@@ -61,24 +61,25 @@ void put_argument(line_builder &b, std::string_view arg, std::string_view unsafe
 } // namespace
 
 comment_line call_comment(const syntax &s, int argc, const char *const *argv) {
+  const comment_form &form = comment_of(s);
   comment_line line{};
-  const std::size_t tail = CUT.size() + s.comment_close.size() + 1; // and the line end
+  const std::size_t tail = CUT.size() + form.close.size() + 1; // and the line end
   line_builder b{line.text, line.text + COMMENT_MAX - tail, false};
-  put(b, s.comment_open);
+  put(b, form.open);
   put(b, "sinetab " SINETAB_VERSION);
   for_each_argument(argc, argv, [&](const char *arg, const char *value, bool option) {
     if (option && std::string_view(arg) == "--comment") return true;
     put(b, ' ');
-    put_argument(b, arg, s.comment_unsafe);
+    put_argument(b, arg, form.unsafe);
     if (value != nullptr) {
       put(b, ' ');
-      put_argument(b, value, s.comment_unsafe); // a value, which is no option
+      put_argument(b, value, form.unsafe); // a value, which is no option
     }
     return !b.full;
   });
   char *end = b.at;
   if (b.full) end = std::copy(CUT.begin(), CUT.end(), end);
-  end = std::copy(s.comment_close.begin(), s.comment_close.end(), end);
+  end = std::copy(form.close.begin(), form.close.end(), end);
   *end++ = '\n';
   line.size = static_cast<std::size_t>(end - line.text);
   return line;

@@ -27,6 +27,6 @@ inline std::string_view text_of(const comment_line &line) {
 // text is shown as '?': a control character, a byte outside ASCII, a
 // backslash (avra and NASM join a line that ends in one to the next), a
 // quote, and the '*' of "/*" or "*/" (which would end a C comment, or seem
-// to open one), and whatever the syntax's comment_unsafe names. s must have
+// to open one), and whatever the syntax's comment form names unsafe. s must have
 // a comment form.
 comment_line call_comment(const syntax &s, int argc, const char *const *argv);

@@ -157,7 +157,7 @@ const value_form *pick(const table_params &params, table_span span, const syntax
 template <typename Each>
 const value_form *for_each_width(const syntax &s, width_request w, Each each) {
   if (const value_form *f = each(w.bits)) return f;
-  if (!(w.widens && s.bytes_widen)) return nullptr;
+  if (!(w.widens && bytes_widen(s))) return nullptr;
   for (const int wider : {16, 32})
     if (const value_form *f = each(wider)) return f;
   return nullptr;
@@ -241,7 +241,7 @@ int width_of_form(const syntax &s, const value_form &form) {
 misfit_advice advise_misfit(const table_params &params, table_span span, const syntax &s,
                             width_request width, bool hex) {
   const value_range r = range_of(params, span);
-  const int bits = width.widens && s.bytes_widen ? 32 : width.bits;
+  const int bits = width.widens && bytes_widen(s) ? 32 : width.bits;
   // In hex, every form holds what the first one taking every residue does.
   const int container = container_of(s, bits);
   const forms_of_a_width &own = forms_of(s, container == 0 ? 32 : container);
@@ -253,7 +253,7 @@ misfit_advice advise_misfit(const table_params &params, table_span span, const s
       container != 0 && fitting_offset(params, span, hex ? view : own, r, bits, a.offset);
   // The narrowest wider width that holds them, as --words where that is 16.
   // A syntax whose bytes widen has tried its wider forms already.
-  for (int w = bits + 1; w <= 32 && a.wider == 0 && !(width.widens && s.bytes_widen); ++w) {
+  for (int w = bits + 1; w <= 32 && a.wider == 0 && !(width.widens && bytes_widen(s)); ++w) {
     const int c = container_of(s, w);
     if (c == 0) break;
     const value_form *u = unsigned_form(forms_of(s, c), c);
@@ -270,21 +270,22 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
   const value_range r = range_of(params, span);
   // A syntax whose bytes widen has tried its wider forms too: the widest is
   // what fits, if any.
-  const bool widened = width.widens && s.bytes_widen;
+  const bool widened = width.widens && bytes_widen(s);
   const int bits = widened ? 32 : width.bits;
   char noun_text[16];
   const char *noun = width_noun(bits, noun_text, sizeof noun_text);
   const int length = static_cast<int>(s.name.size());
+  const std::string_view form = form_noun(s);
   // An image has no directives: its bytes or words hold the values, or not.
-  if (s.image != nullptr)
+  if (form.empty())
     std::fprintf(err, "%s: the values run from %lld to %lld, which the %s%ss of %.*s do not hold",
                  name, static_cast<long long>(r.low), static_cast<long long>(r.high), noun,
                  bits == 8 || bits == 16 ? "" : " value", length, s.name.data());
   else
     std::fprintf(err, "%s: the values run from %lld to %lld, which no %s%s%.*s of %.*s holds", name,
                  static_cast<long long>(r.low), static_cast<long long>(r.high), widened ? "" : noun,
-                 widened ? "" : " ", static_cast<int>(s.form_noun.size()), s.form_noun.data(),
-                 length, s.name.data());
+                 widened ? "" : " ", static_cast<int>(form.size()), form.data(), length,
+                 s.name.data());
   char plural[32];
   if (bits == 8 || bits == 16)
     std::snprintf(plural, sizeof plural, "%ss", noun);
@@ -299,11 +300,6 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
   put_advice(err, advice);
 }
 
-std::uint64_t room_of(const syntax &s, std::uint32_t origin) {
-  if (s.image != nullptr && s.image->origin) return (std::uint64_t{1} << 32) - origin;
-  return s.array_bytes_max != 0 ? s.array_bytes_max : UINT64_MAX;
-}
-
 std::uint64_t bytes_of(const syntax &s, const value_form &form, table_span span) {
   return static_cast<std::uint64_t>(width_of_form(s, form) / 8) *
          static_cast<std::uint64_t>(span.entries);
@@ -315,7 +311,7 @@ void explain_oversize(std::FILE *err, const char *name, const table_params &para
   const std::uint64_t room = room_of(s, origin);
   const std::uint64_t bytes = bytes_of(s, form, span);
   const int length = static_cast<int>(s.name.size());
-  if (s.image != nullptr) {
+  if (takes(s).origin) {
     // The highest origin leaves the last byte at the last address.
     std::fprintf(err,
                  "%s: --origin: the image from 0x%lX to 0x%llX passes the last address of %.*s, "

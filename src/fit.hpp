@@ -55,11 +55,6 @@ const value_form *form_holding(const syntax &s, int bits, value_range r);
 // The width in bits of the values a form holds: 8, 16, 24 or 32.
 int width_of_form(const syntax &s, const value_form &form);
 
-// The most bytes the entries of a table may take in s: an image placed at
-// origin reaches the last 32-bit address at most; an array of a C syntax,
-// its array_bytes_max; anything else, any number (UINT64_MAX).
-std::uint64_t room_of(const syntax &s, std::uint32_t origin);
-
 // The bytes the entries of span take in form, each of the form's width.
 std::uint64_t bytes_of(const syntax &s, const value_form &form, table_span span);
 
@@ -81,7 +76,7 @@ void explain_misfit(std::FILE *err, const char *name, const table_params &params
                     const syntax &s, width_request width, misfit_advice advice);
 
 // Says on err that the entries of span, in the form that holds them, take
-// more than room_of(s, origin): for an image, the highest origin that fits; for
+// more than room_of(s, origin) (syntax.hpp): for an image, the highest origin that fits; for
 // an array, the largest count of a whole turn that fits, or with a span
 // asked for (spanned), the most --entries.
 void explain_oversize(std::FILE *err, const char *name, const table_params &params, table_span span,

@@ -58,7 +58,7 @@ void write_help(std::FILE *out, const char *name) {
   for (const syntax &s : all_syntaxes())
     std::fprintf(out, "  %-8.*s  %-4.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
                  static_cast<int>(s.file_suffix.size()), s.file_suffix.data(),
-                 static_cast<int>(s.assembler.size()), s.assembler.data());
+                 static_cast<int>(s.reader.size()), s.reader.data());
 }
 
 // The name and version first, then the copyright and the licence.

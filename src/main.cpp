@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <variant>
 
 #include "c_table.hpp"
 #include "comment.hpp"
@@ -105,21 +106,24 @@ void room_or_refuse(const char *name, const command_line &call, const value_form
 }
 
 // The lines of an assembler's table in form.
-table_format format_for(const command_line &call, const value_form &form) {
-  table_format format = format_of(*call.assembler, call.label, form, call.per_line);
-  if (call.hex) format.hex = hex_of(*call.assembler, width_of_form(*call.assembler, form));
+table_format format_for(const command_line &call, const assembler_text &text,
+                        const value_form &form) {
+  table_format format = format_of(text, call.label, form, call.per_line);
+  if (call.hex) format.hex = hex_of(text, width_of_form(*call.assembler, form));
   return format;
 }
 
 // Whether a good call writes a table (or draws it): a form holds its values,
-// the table fits its room, and its assembler reads its lines.
+// the table fits its room, and where it is an assembler's text, the
+// assembler reads its lines.
 bool makes_table(const command_line &call) {
   const syntax &s = *call.assembler;
   const value_form *form =
       form_for(call.params, call.span, s, width_of(call.bits, call.width_given), call.hex);
   if (form == nullptr || bytes_of(s, *form, call.span) > room_of(s, call.origin)) return false;
-  if (call.plot || s.image != nullptr || s.c_family != nullptr) return true;
-  return misfit_of(call.params, call.span, format_for(call, *form)) == line_misfit::none;
+  const auto *text = std::get_if<assembler_text>(&s.family);
+  if (call.plot || text == nullptr) return true;
+  return misfit_of(call.params, call.span, format_for(call, *text, *form)) == line_misfit::none;
 }
 
 // What would fit, kept only where the call with it writes a table.
@@ -153,7 +157,7 @@ const value_form &form_or_refuse(const char *name, const command_line &call) {
 // table widened to.
 int written_bits(const command_line &call, const value_form &form) {
   const syntax &s = *call.assembler;
-  return !call.width_given && s.bytes_widen ? width_of_form(s, form) : call.bits;
+  return !call.width_given && bytes_widen(s) ? width_of_form(s, form) : call.bits;
 }
 
 // The picture of the table the same call writes, with the form it would use.
@@ -168,13 +172,39 @@ int written_bits(const command_line &call, const value_form &form) {
   written(name, call, out, emit_plot(call.params, call.span, picture, out.stream));
 }
 
+// The first line --comment asks for, made only when asked for: most calls
+// have none.
+comment_line heading_of(const command_line &call, int argc, const char *const *argv) {
+  return call.comment ? call_comment(*call.assembler, argc, argv) : comment_line{};
+}
+
+// An assembler's table, once its form holds the values and the assembler
+// reads its lines.
+[[noreturn]] void write_text_call(const char *name, const command_line &call,
+                                  const assembler_text &text, int argc, const char *const *argv) {
+  const value_form &form = form_or_refuse(name, call);
+  const comment_line comment = heading_of(call, argc, argv);
+  table_format format = format_for(call, text, form);
+  if (misfit_of(call.params, call.span, format) != line_misfit::none) {
+    explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);
+    std::exit(EXIT_USAGE);
+  }
+  format.heading = text_of(comment);
+  // Opened only now that the call is known to be good: a bad call creates nothing.
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out, emit_table(call.params, call.span, format, out.stream));
+}
+
 // A C table, or the header that declares it.
-[[noreturn]] void write_c_call(const char *name, const command_line &call, const value_form &form,
-                               std::string_view heading) {
-  c_table_format format = c_format_of(*call.assembler, call.label, form, call.per_line);
-  format.heading = heading;
+[[noreturn]] void write_c_call(const char *name, const command_line &call, const c_source &source,
+                               int argc, const char *const *argv) {
+  const value_form &form = form_or_refuse(name, call);
+  const comment_line comment = heading_of(call, argc, argv);
+  c_table_format format = c_format_of(source, call.label, form, call.per_line);
+  format.heading = text_of(comment);
   if (call.include != nullptr) format.include = call.include;
-  if (call.hex) format.hex = &call.assembler->hex;
+  if (call.hex) format.hex = &source.hex;
   output_file out;
   open_table(name, call, out);
   written(name, call, out,
@@ -184,15 +214,15 @@ int written_bits(const command_line &call, const value_form &form) {
 
 // A memory image: the values computed once, into the image's bytes, which
 // are checked against the width before anything is opened.
-[[noreturn]] void write_image_call(const char *name, const command_line &call, int argc,
-                                   const char *const *argv) {
+[[noreturn]] void write_image_call(const char *name, const command_line &call,
+                                   const image_format &form, int argc, const char *const *argv) {
   const syntax &s = *call.assembler;
-  const bool big_endian = call.big_endian || !s.image->byte_order;
+  const bool big_endian = call.big_endian || !form.byte_order;
   static image_bytes image;
   fill_image(call.params, call.span, call.bits, big_endian, image);
-  const value_form *form = form_holding(s, call.bits, image.range);
-  if (form == nullptr) misfit(name, call);
-  room_or_refuse(name, call, *form);
+  const value_form *held = form_holding(s, call.bits, image.range);
+  if (held == nullptr) misfit(name, call);
+  room_or_refuse(name, call, *held);
   image_layout layout{call.bits, big_endian, call.origin};
   layout.size = call.size;
   layout.fill = call.fill;
@@ -203,12 +233,15 @@ int written_bits(const command_line &call, const value_form &form) {
   }
   output_file out;
   open_table(name, call, out);
-  if (!s.image->text) binary_mode(out.stream);
-  written(name, call, out, write_image(*s.image, image, layout, out.stream));
+  if (!form.text) binary_mode(out.stream);
+  written(name, call, out, write_image(form, image, layout, out.stream));
 }
 
 } // namespace
 
+// std::visit throws only for a variant left valueless by a throwing
+// assignment; a syntax's family is constant data, never one.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char **argv) {
   // A process may be started with no argument vector at all.
   const char *name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
@@ -229,22 +262,10 @@ int main(int argc, char **argv) {
   }
 
   if (call.plot) draw_plot(name, call, argc, argv);
-  if (call.assembler->image != nullptr) write_image_call(name, call, argc, argv);
-  const value_form &form = form_or_refuse(name, call);
-  // Made only when asked for: most calls have no first line.
-  const comment_line comment =
-      call.comment ? call_comment(*call.assembler, argc, argv) : comment_line{};
-  const std::string_view heading = text_of(comment);
-  if (call.assembler->c_family != nullptr) write_c_call(name, call, form, heading);
-  table_format format = format_for(call, form);
-  if (misfit_of(call.params, call.span, format) != line_misfit::none) {
-    explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);
-    std::exit(EXIT_USAGE);
-  }
-  format.heading = heading;
-
-  // Opened only now that the call is known to be good: a bad call creates nothing.
-  output_file out;
-  open_table(name, call, out);
-  written(name, call, out, emit_table(call.params, call.span, format, out.stream));
+  // The one turn from the plan to a writer: each family has its own.
+  std::visit(family_cases{
+                 [&](const assembler_text &text) { write_text_call(name, call, text, argc, argv); },
+                 [&](const c_source &source) { write_c_call(name, call, source, argc, argv); },
+                 [&](const image_format &form) { write_image_call(name, call, form, argc, argv); }},
+             call.assembler->family);
 }

@@ -193,7 +193,7 @@ void check_span(command_line &c) {
 // --comment needs a comment form in the syntax.
 void check_comment(command_line &c) {
   const syntax &s = *c.assembler;
-  if (c.comment && s.comment_open.empty())
+  if (c.comment && comment_of(s).open.empty())
     refuse(c, "--comment: %.*s has no comments", static_cast<int>(s.name.size()), s.name.data());
 }
 
@@ -201,10 +201,10 @@ void check_comment(command_line &c) {
 // (ISO C has no array of none).
 void check_c(command_line &c) {
   const syntax &s = *c.assembler;
-  if (c.header && s.c_family == nullptr)
+  if (c.header && !takes(s).header)
     refuse(c, "--header: %.*s writes no header; only the C syntaxes do",
            static_cast<int>(s.name.size()), s.name.data());
-  else if (s.c_family != nullptr && c.span.entries == 0)
+  else if (c.span.entries == 0 && takes(s).header)
     refuse(c, "%.*s: a count of %d gives no entry, and a C array needs one",
            static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
 }
@@ -451,8 +451,9 @@ bool takes_next_value(const char *arg) {
 }
 
 bool is_label(const char *text, const syntax &s) {
+  const label_dots dots = label_dots_of(s);
   const auto is_dot = [&](char c, bool first) {
-    return c == '.' && (s.dots == label_dots::anywhere || (!first && s.dots == label_dots::inside));
+    return c == '.' && (dots == label_dots::anywhere || (!first && dots == label_dots::inside));
   };
   if (!is_letter(text[0]) && text[0] != '_' && !is_dot(text[0], true)) return false;
   std::size_t length = 1;
@@ -503,27 +504,27 @@ template <typename Has> name_list names_where(Has has) {
 }
 
 bool has_origin(const syntax &s) {
-  return s.image != nullptr && s.image->origin;
+  return takes(s).origin;
 }
 
+// The syntaxes whose forms are directives, and that have some wider than 16 bits.
 bool has_wide_forms(const syntax &s) {
-  return !s.quads[0].directive.empty() && s.image == nullptr && s.c_family == nullptr;
+  return form_noun(s) == "directive" && container_of(s, 32) != 0;
 }
 
 bool has_byte_order(const syntax &s) {
-  return s.image != nullptr && s.image->byte_order;
+  return takes(s).byte_order;
 }
 
 // Options a syntax has no use for are refused, rather than quietly ignored.
 void check_uses(command_line &c) {
   const syntax &s = *c.assembler;
   const int length = static_cast<int>(s.name.size());
-  const bool image = s.image != nullptr;
-  if (image && given(c, option_kind::label))
+  if (given(c, option_kind::label) && !takes(s).label)
     refuse(c, "--label: %.*s has no label", length, s.name.data());
-  else if (image && given(c, option_kind::per_line))
+  else if (given(c, option_kind::per_line) && !takes(s).label)
     refuse(c, "--per-line: %.*s lays out its values itself", length, s.name.data());
-  else if (image && given(c, option_kind::hex))
+  else if (given(c, option_kind::hex) && hex_notation_of(s) == nullptr)
     refuse(c, "--hex: %.*s writes its values in its own form", length, s.name.data());
   else if (given(c, option_kind::origin) && !has_origin(s))
     refuse(c, "--origin: %.*s has no addresses to place; only %s do", length, s.name.data(),
@@ -543,15 +544,13 @@ void check_uses(command_line &c) {
 // values fit.)
 void check_image(command_line &c) {
   const syntax &s = *c.assembler;
-  if (s.image != nullptr && c.params.count < 0)
+  if (c.params.count < 0 && takes(s).needs_count)
     refuse(c, "--syntax %.*s needs a count above 0, not %d", static_cast<int>(s.name.size()),
            s.name.data(), static_cast<int>(c.params.count));
 }
 
 bool has_size(const syntax &s) {
-  return s.image != nullptr &&
-         (s.image->kind == image_kind::binary || s.image->kind == image_kind::ihex ||
-          s.image->kind == image_kind::srec);
+  return takes(s).size;
 }
 
 // --size and --fill, for the images of an EPROM's bytes: the table must fit,
@@ -585,7 +584,7 @@ void check_image_size(command_line &c) {
 void check_include(command_line &c) {
   if (c.include == nullptr) return;
   const syntax &s = *c.assembler;
-  if (s.c_family == nullptr)
+  if (!takes(s).header)
     refuse(c, "--include: %.*s includes no header; only the C syntaxes do",
            static_cast<int>(s.name.size()), s.name.data());
   else if (c.header)
@@ -594,7 +593,7 @@ void check_include(command_line &c) {
 
 void check_label(command_line &c) {
   if (is_label(c.label, *c.assembler)) return;
-  const label_dots dots = c.assembler->dots;
+  const label_dots dots = label_dots_of(*c.assembler);
   refuse(c, "'%s' is not a label for %.*s: %s first, then %s, at most %d characters",
          shown(c.label).text, static_cast<int>(c.assembler->name.size()), c.assembler->name.data(),
          dots == label_dots::anywhere ? "a letter, '_' or '.'" : "a letter or '_'",
@@ -603,7 +602,7 @@ void check_label(command_line &c) {
 }
 
 void check_reserved(command_line &c) {
-  const reserved_group *g = find_reserved(c.label, *c.assembler->reserved);
+  const reserved_group *g = find_reserved(c.label, reserved_of(*c.assembler));
   if (g == nullptr) return;
   refuse(c, "'%s' is reserved for %.*s: %.*s", shown(c.label).text,
          static_cast<int>(c.assembler->name.size()), c.assembler->name.data(),

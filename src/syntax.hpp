@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
-// How each assembler spells a table. What varies between assemblers is data:
-// one record a syntax, found by name.
+// How each reader spells a table. What varies between syntaxes is data: one
+// record a syntax, found by name, holding the record of its family.
+//
+// A family is a kind of output with a writer of its own: assembler text, C
+// source, memory images. To add one: its record type below, holding only
+// what the family needs; an alternative for it in syntax_family; its writer,
+// called from the one dispatch on the family in main.cpp; and its case in
+// each accessor at the end of this file (the compiler names any accessor
+// left without one). The shared plan (options, fit, comment) reads a syntax
+// through those accessors alone.
 #pragma once
 
 #include <climits>
@@ -8,6 +16,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <variant>
+
+#include "params.hpp"
 
 // One way to write values of one width: a directive and the values it takes
 // as they stand. Where the directive takes no negative values, a negative
@@ -32,6 +43,29 @@ struct value_form {
 inline constexpr int FORMS_MAX = 3;
 // The longest directive or operator text a form may have.
 inline constexpr std::size_t FORM_TEXT_MAX = 14;
+
+// Up to FORMS_MAX forms a width, tried in order: the first that holds every
+// value of a table writes it. An absent form has an empty directive.
+using forms_of_a_width = value_form[FORMS_MAX];
+
+// The forms of each container width; the 24-bit and 32-bit ones, for --bits
+// above 16, are absent where the reader has no such directive.
+struct width_forms {
+  forms_of_a_width bytes = {};
+  forms_of_a_width words = {};
+  forms_of_a_width triples = {};
+  forms_of_a_width quads = {};
+};
+
+// A comment of one line is open, its text, close; no open: the syntax has no
+// comments. unsafe: characters a comment shows as '?', beyond those no
+// comment may hold (MIF reads '%' as the start of a comment of many lines,
+// even inside "--").
+struct comment_form {
+  std::string_view open{};
+  std::string_view close{};
+  std::string_view unsafe{};
+};
 
 // Where a label may hold a '.': some assemblers read a leading one as a
 // directive or a local label, some take none at all.
@@ -79,73 +113,65 @@ struct hex_notation {
 // The longest prefix or suffix a notation may have.
 inline constexpr std::size_t HEX_AFFIX_MAX = 2;
 
-// A memory image instead of source text: raw bytes, a loader's records or an
-// FPGA tool's memory file, written by the image writer (image.cpp).
-enum class image_kind { binary, ihex, srec, mem, mif, coe };
-
-struct image_format {
-  image_kind kind;
-  bool text;       // lines of text, each with the platform's line end; else raw bytes
-  bool origin;     // placed at an address (--origin), within a 32-bit address space
-  bool byte_order; // words stored as two bytes, in an order --big-endian chooses
-};
-// How a syntax of the C family writes its translation unit (c_table.hpp).
-struct c_layout;
-
-// Up to FORMS_MAX forms a width, tried in order: the first that holds every
-// value of a table writes it. An absent form has an empty directive. Every
-// field has a default, so that a record, written with designated
-// initializers, names only what it sets.
-// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
-struct syntax {
-  std::string_view name{};
-  std::string_view assembler{}; // who reads it, as --help lists it
-  std::string_view label_end{}; // ":" where the assembler needs one
-  // A comment of one line is comment_open, its text, comment_close; no
-  // comment_open: the syntax has no comments.
-  std::string_view comment_open{};
-  std::string_view comment_close{};
+// Assembler source: a label, then lines of values under one directive
+// (table.cpp). Every field has a default, so that a record, written with
+// designated initializers, names only what it sets.
+struct assembler_text {
+  std::string_view label_end{};      // ":" where the assembler needs one
   bool label_own_line = false;       // the label alone on the first line, so that lines stay short
   bool lone_label_ends_line = false; // a table of no entries still ends its line
   label_dots dots = label_dots::anywhere;
-  value_form bytes[FORMS_MAX] = {};
-  value_form words[FORMS_MAX] = {};
+  comment_form comment{};
+  width_forms forms{};
   line_rules lines{};
   const reserved_names *reserved = nullptr; // the names its assembler keeps for itself
-  // What a source file for its assembler is called after the label, as the
-  // web page names a table it downloads and --help lists it.
-  std::string_view file_suffix = ".asm";
   // --hex: written with the first form that takes every value from 0 to the
   // width's top ($FF, $FFFF), negative values as their two's complement.
   hex_notation hex{"$", "", false};
-  // Characters a comment shows as '?', beyond those no comment may hold
-  // (MIF reads '%' as the start of a comment of many lines, even inside "--").
-  std::string_view comment_unsafe{};
-  const image_format *image = nullptr; // a memory image: no label, no lines of directives
-  // What a form is to the syntax's reader, as messages name it.
-  std::string_view form_noun = "directive";
-  // The C family: a compiler's translation unit (and a header) rather than
-  // assembler lines; nullptr for an assembler.
-  const c_layout *c_family = nullptr;
-  // A table that no byte form holds takes the word forms, without --words
-  // (and then the 32-bit ones).
-  bool bytes_widen = false;
+};
+
+// How a syntax of the C family writes its translation unit (c_table.hpp).
+struct c_layout;
+
+// C source: a compiler's translation unit (and a header) rather than
+// assembler lines (c_table.cpp). A form is a type; a table that no byte type
+// holds takes the word types, without --words (and then the 32-bit ones).
+struct c_source {
+  const c_layout *layout = nullptr;
+  comment_form comment{};
+  width_forms forms{};
+  const reserved_names *reserved = nullptr;
+  hex_notation hex{};
   // The most bytes an array may take where the syntax's compiler builds no
   // larger one (avr-gcc's objects end at 32767 bytes); 0 for no such limit.
   std::uint64_t array_bytes_max = 0;
-  // The 24-bit and 32-bit forms, for --bits above 16; none where the reader
-  // has no such directive.
-  value_form triples[FORMS_MAX] = {};
-  value_form quads[FORMS_MAX] = {};
 };
 
-// The width of the directives that hold entries of `bits` bits in s: 8, 16,
-// 24 or 32, the narrowest s has; 0 where it has none that wide.
-int container_of(const syntax &s, int bits);
+// A memory image instead of source text: raw bytes, a loader's records or an
+// FPGA tool's memory file, written by the image writer (image.cpp). It has
+// no label, no lines of directives and no reserved names; its bytes or words
+// hold each value modulo 256 (or 65536).
+enum class image_kind { binary, ihex, srec, mem, mif, coe };
 
-// The forms of s of a container width (8, 16, 24 or 32).
-using forms_of_a_width = value_form[FORMS_MAX];
-const forms_of_a_width &forms_of(const syntax &s, int container);
+struct image_format {
+  image_kind kind = image_kind::binary;
+  bool text = false;       // lines of text, each with the platform's line end; else raw bytes
+  bool origin = false;     // placed at an address (--origin), within a 32-bit address space
+  bool byte_order = false; // words stored as two bytes, in an order --big-endian chooses
+  bool sized = false;      // a length of its own (--size), the bytes after the table --fill
+  comment_form comment{};
+};
+
+using syntax_family = std::variant<assembler_text, c_source, image_format>;
+
+struct syntax {
+  std::string_view name;
+  std::string_view reader; // who reads it, as --help lists it
+  // What a file of it is called after the label, as the web page names a
+  // table it downloads and --help lists it.
+  std::string_view file_suffix;
+  syntax_family family;
+};
 
 // The syntax called name, or nullptr.
 const syntax *find_syntax(std::string_view name);
@@ -155,3 +181,132 @@ const syntax &default_syntax();
 
 // Every syntax, in the order --help lists them.
 std::span<const syntax> all_syntaxes();
+
+// The width of the directives that hold entries of `bits` bits in s: 8, 16,
+// 24 or 32, the narrowest s has; 0 where it has none that wide.
+int container_of(const syntax &s, int bits);
+
+// The accessors: what the shared plan asks of every family, one visit each,
+// through a visitor of one case a family.
+template <typename... Case> struct family_cases : Case... { using Case::operator()...; };
+template <typename... Case> family_cases(Case...) -> family_cases<Case...>;
+
+// What an image's bytes and words hold: any value up to the width's highest.
+inline constexpr std::int64_t IMAGE_VALUE_LOW = -2 * VALUE_MAX - 1;
+inline constexpr width_forms IMAGE_FORMS = {
+    .bytes = {{"byte", IMAGE_VALUE_LOW, 255, {}, {}, false}},
+    .words = {{"word", IMAGE_VALUE_LOW, 65535, {}, {}, false}},
+    .triples = {{"value", IMAGE_VALUE_LOW, 16777215, {}, {}, false}},
+    .quads = {{"value", IMAGE_VALUE_LOW, 4294967295, {}, {}, false}}};
+
+inline constexpr reserved_names NO_RESERVED{};
+
+// The forms of every width.
+constexpr const width_forms &forms_of(const syntax &s) {
+  return *std::visit(family_cases{[](const assembler_text &a) { return &a.forms; },
+                                  [](const c_source &c) { return &c.forms; },
+                                  [](const image_format &) { return &IMAGE_FORMS; }},
+                     s.family);
+}
+
+// The forms of s of a container width (8, 16, 24 or 32).
+constexpr const forms_of_a_width &forms_of(const syntax &s, int container) {
+  const width_forms &f = forms_of(s);
+  switch (container) {
+  case 8:
+    return f.bytes;
+  case 16:
+    return f.words;
+  case 24:
+    return f.triples;
+  default:
+    return f.quads;
+  }
+}
+
+// Every family has a comment form, if only one of no comments.
+constexpr const comment_form &comment_of(const syntax &s) {
+  return *std::visit([](const auto &family) { return &family.comment; }, s.family);
+}
+
+// The names its reader keeps for itself, refused as labels.
+constexpr const reserved_names &reserved_of(const syntax &s) {
+  return *std::visit(family_cases{[](const assembler_text &a) { return a.reserved; },
+                                  [](const c_source &c) { return c.reserved; },
+                                  [](const image_format &) { return &NO_RESERVED; }},
+                     s.family);
+}
+
+// Where a label may hold a '.'; an image has no label.
+constexpr label_dots label_dots_of(const syntax &s) {
+  return std::visit(family_cases{[](const assembler_text &a) { return a.dots; },
+                                 [](const c_source &) { return label_dots::nowhere; },
+                                 [](const image_format &) { return label_dots::anywhere; }},
+                    s.family);
+}
+
+// How --hex spells a value; nullptr where the syntax writes its values in
+// its own form (an image).
+constexpr const hex_notation *hex_notation_of(const syntax &s) {
+  return std::visit(
+      family_cases{[](const assembler_text &a) { return &a.hex; },
+                   [](const c_source &c) { return &c.hex; },
+                   [](const image_format &) -> const hex_notation * { return nullptr; }},
+      s.family);
+}
+
+// What a form is to the syntax's reader, as messages name it; empty where
+// it has none to name (an image's bytes or words hold the values, or not).
+constexpr std::string_view form_noun(const syntax &s) {
+  return std::visit(
+      family_cases{[](const assembler_text &) { return std::string_view{"directive"}; },
+                   [](const c_source &) { return std::string_view{"type"}; },
+                   [](const image_format &) { return std::string_view{}; }},
+      s.family);
+}
+
+// Whether a table that no byte form holds takes the word forms, without
+// --words (and then the 32-bit ones).
+constexpr bool bytes_widen(const syntax &s) {
+  return std::visit(family_cases{[](const assembler_text &) { return false; },
+                                 [](const c_source &) { return true; },
+                                 [](const image_format &) { return false; }},
+                    s.family);
+}
+
+// What a syntax does with the options that only some take.
+struct syntax_takes {
+  bool label = false;       // --label and --per-line: a label and lines of values
+  bool origin = false;      // --origin
+  bool byte_order = false;  // --big-endian
+  bool size = false;        // --size and --fill
+  bool header = false;      // --header and --include; its array holds an entry at least
+  bool needs_count = false; // a count above 0: no table of the label alone
+};
+
+constexpr syntax_takes takes(const syntax &s) {
+  return std::visit(
+      family_cases{[](const assembler_text &) { return syntax_takes{.label = true}; },
+                   [](const c_source &) { return syntax_takes{.label = true, .header = true}; },
+                   [](const image_format &i) {
+                     return syntax_takes{.origin = i.origin,
+                                         .byte_order = i.byte_order,
+                                         .size = i.sized,
+                                         .needs_count = true};
+                   }},
+      s.family);
+}
+
+// The most bytes the entries of a table may take in s: an image placed at
+// origin reaches the last 32-bit address at most; an array of a C syntax,
+// its array_bytes_max; anything else, any number (UINT64_MAX).
+constexpr std::uint64_t room_of(const syntax &s, std::uint32_t origin) {
+  return std::visit(family_cases{[](const assembler_text &) { return std::uint64_t{UINT64_MAX}; },
+                                 [](const c_source &c) {
+                                   return c.array_bytes_max != 0 ? c.array_bytes_max : UINT64_MAX;
+                                 },
+                                 [&](const image_format &i) {
+                                   return i.origin ? (std::uint64_t{1} << 32) - origin : UINT64_MAX;
+                                 }},
+                    s.family);
+}

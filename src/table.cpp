@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <variant>
 
 #include "entries.hpp"
 #include "render.hpp"
@@ -157,13 +158,15 @@ std::size_t value_max(const table_format &format) {
   return (format.hex.digits != 0 ? hex : decimal) + 1;
 }
 
-table_format format_of(const syntax &s, std::string_view label, const value_form &form,
+table_format format_of(const assembler_text &text, std::string_view label, const value_form &form,
                        int per_line) {
-  return {label, s.label_end, s.label_own_line, s.lone_label_ends_line, form, per_line, s.lines};
+  return {label, text.label_end, text.label_own_line, text.lone_label_ends_line,
+          form,  per_line,       text.lines};
 }
 
 table_format default_format() {
-  return format_of(default_syntax(), "sine", default_syntax().bytes[0], VALUES_PER_LINE);
+  const auto &text = std::get<assembler_text>(default_syntax().family);
+  return format_of(text, "sine", text.forms.bytes[0], VALUES_PER_LINE);
 }
 
 namespace {
@@ -282,6 +285,6 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   });
 }
 
-hex_spelling hex_of(const syntax &s, int container) {
-  return {s.hex, container / 4};
+hex_spelling hex_of(const assembler_text &text, int container) {
+  return {text.hex, container / 4};
 }

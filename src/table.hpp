@@ -40,12 +40,13 @@ struct table_format {
   hex_spelling hex{};         // --hex; the form's operator is then never used
 };
 
-// The spelling --hex gives the values of s, in directives of a container
-// width (8, 16, 24 or 32).
-hex_spelling hex_of(const syntax &s, int container);
+// The spelling --hex gives the values of an assembler's text, in directives
+// of a container width (8, 16, 24 or 32).
+hex_spelling hex_of(const assembler_text &text, int container);
 
-// The format of a syntax, with its label and the form chosen for the values.
-table_format format_of(const syntax &s, std::string_view label, const value_form &form,
+// The format of an assembler's text, with its label and the form chosen for
+// the values.
+table_format format_of(const assembler_text &text, std::string_view label, const value_form &form,
                        int per_line);
 
 // Today's table: sine, fcb, eight a line.

@@ -51,10 +51,11 @@ const value_form *first_that_holds(const value_form (&forms)[FORMS_MAX], extreme
 // The forms of N bits: the narrowest of bytes, words, 24 and 32 bits that
 // the syntax has and that is at least N bits wide.
 const value_form (&forms_for_bits(const syntax &s, int bits))[FORMS_MAX] {
-  if (bits <= 8) return s.bytes;
-  if (bits <= 16) return s.words;
-  if (bits <= 24 && !s.triples[0].directive.empty()) return s.triples;
-  return s.quads;
+  const width_forms &f = forms_of(s);
+  if (bits <= 8) return f.bytes;
+  if (bits <= 16) return f.words;
+  if (bits <= 24 && !f.triples[0].directive.empty()) return f.triples;
+  return f.quads;
 }
 
 void expect_choice(const table_params &params, table_span span) {
@@ -66,10 +67,10 @@ void expect_choice(const table_params &params, table_span span) {
       const value_form *expected = first_that_holds(forms_for_bits(s, n), r, n);
       // A syntax whose bytes widen takes a wider form where no byte form
       // holds, when no width was asked for.
-      if (expected == nullptr && bits == 0 && s.bytes_widen)
-        expected = first_that_holds(s.words, r, 16);
-      if (expected == nullptr && bits == 0 && s.bytes_widen)
-        expected = first_that_holds(s.quads, r, 32);
+      if (expected == nullptr && bits == 0 && bytes_widen(s))
+        expected = first_that_holds(forms_of(s).words, r, 16);
+      if (expected == nullptr && bits == 0 && bytes_widen(s))
+        expected = first_that_holds(forms_of(s).quads, r, 32);
       EXPECT_EQ(form_for(params, span, s, {n, bits == 0}), expected)
           << std::string(s.name) << " bits " << bits << " " << params.maxsine << " " << params.count
           << " " << params.offset << " from " << span.first << ", " << span.entries << " entries";

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "entries.hpp"
@@ -33,7 +34,7 @@ std::int32_t exact_value(const table_params &params, int i) {
 const value_form *expected_form(const syntax &s, const table_params &params, table_span span,
                                 bool words) {
   const std::int32_t top = words ? 65535 : 255;
-  const value_form(&forms)[FORMS_MAX] = words ? s.words : s.bytes;
+  const value_form(&forms)[FORMS_MAX] = words ? forms_of(s).words : forms_of(s).bytes;
   const auto *f = std::find_if(std::begin(forms), std::end(forms), [&](const value_form &each) {
     return !each.directive.empty() && each.low <= 0 && each.high >= top;
   });
@@ -72,19 +73,30 @@ long read_hex(const std::string &text, const hex_notation &h, int digits) {
   return v;
 }
 
+// The text of an assembler; for another family, the lines the assembler
+// writer makes of its forms in its notation (an image, which has none, in
+// the default one), with no label end and no rule of lines.
+assembler_text text_like(const syntax &s) {
+  if (const auto *text = std::get_if<assembler_text>(&s.family)) return *text;
+  const hex_notation *notation = hex_notation_of(s);
+  return {.forms = forms_of(s), .hex = notation != nullptr ? *notation : assembler_text{}.hex};
+}
+
 // Every value of the table read back, line by line, against the exact
 // entries; each line opens with the form's directive.
 void expect_hex_table(const syntax &s, const table_params &params, table_span span, bool words,
                       int per_line) {
   // A syntax whose bytes widen (C) takes its words where no byte form holds.
-  if (!words && s.bytes_widen && expected_form(s, params, span, false) == nullptr) words = true;
+  if (!words && bytes_widen(s) && expected_form(s, params, span, false) == nullptr) words = true;
   const value_form *form = form_for(params, span, s, {words ? 16 : 8, !words}, true);
   ASSERT_EQ(form, expected_form(s, params, span, words));
   if (form == nullptr) return;
-  table_format format = format_of(s, "sine", *form, per_line);
-  format.hex = hex_of(s, words ? 16 : 8);
+  const assembler_text like = text_like(s);
+  table_format format = format_of(like, "sine", *form, per_line);
+  format.hex = hex_of(like, words ? 16 : 8);
   const std::string text = written(params, span, format);
-  const std::string head = "sine" + std::string(s.label_end) + (s.label_own_line ? "\n" : "");
+  const std::string head =
+      "sine" + std::string(format.label_end) + (format.label_own_line ? "\n" : "");
   ASSERT_EQ(text.compare(0, head.size(), head), 0) << text.substr(0, 32);
   std::string opening = "\t";
   opening.append(form->directive).append("\t");
@@ -101,7 +113,7 @@ void expect_hex_table(const syntax &s, const table_params &params, table_span sp
       const std::size_t comma = line.find(',', from);
       const std::string value = line.substr(from, comma - from);
       const long expected = ((exact_value(params, i) % modulus) + modulus) % modulus;
-      ASSERT_EQ(read_hex(value, s.hex, words ? 4 : 2), expected)
+      ASSERT_EQ(read_hex(value, like.hex, words ? 4 : 2), expected)
           << std::string(s.name) << " entry " << i << ": " << value;
       ++i;
       if (comma == std::string::npos) break;
@@ -177,8 +189,9 @@ TEST(Hex, TheNotationOfEachAssembler) {
     const syntax &s = *find_syntax(c.syntax);
     const value_form *form = form_for(params, s, {8, true}, true);
     ASSERT_NE(form, nullptr) << c.syntax;
-    table_format format = format_of(s, "sine", *form, 8);
-    format.hex = hex_of(s, 8);
+    const auto &text = std::get<assembler_text>(s.family);
+    table_format format = format_of(text, "sine", *form, 8);
+    format.hex = hex_of(text, 8);
     EXPECT_EQ(written(params, whole_turn(params), format), c.line);
   }
 }

@@ -16,7 +16,7 @@ namespace {
 TEST(Reserved, ListsAreSortedAndReachable) {
   for (const syntax &s : all_syntaxes()) {
     SCOPED_TRACE(std::string(s.name));
-    for (const reserved_group &g : s.reserved->groups) {
+    for (const reserved_group &g : reserved_of(s).groups) {
       EXPECT_FALSE(g.names.empty());
       EXPECT_TRUE(std::adjacent_find(g.names.begin(), g.names.end(),
                                      [](auto a, auto b) { return a >= b; }) == g.names.end())
@@ -27,7 +27,7 @@ TEST(Reserved, ListsAreSortedAndReachable) {
         })) << name;
         const std::string label(name);
         EXPECT_TRUE(is_label(label.c_str(), s)) << name;
-        EXPECT_EQ(find_reserved(name, *s.reserved), &g) << name << ": found in another group";
+        EXPECT_EQ(find_reserved(name, reserved_of(s)), &g) << name << ": found in another group";
       }
     }
   }

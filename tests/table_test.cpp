@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "entries.hpp"
@@ -56,7 +57,8 @@ TEST(TableWriter, TheLongestLineIsOneWritten) {
   const std::string label(48 - LINE_END_BYTES, 'q');
   const syntax &z80 = *find_syntax("z80");
   const table_params minus_56{-56, 256, 0};
-  const table_format shunned = format_of(z80, label, z80.bytes[0], 64);
+  const auto &z80_text = std::get<assembler_text>(z80.family);
+  const table_format shunned = format_of(z80_text, label, z80_text.forms.bytes[0], 64);
   const std::string text = written(minus_56, whole_turn(minus_56), shunned);
   const std::size_t with_blank = 301 - LINE_END_BYTES;
   ASSERT_EQ(text.find('\n'), with_blank) << text.substr(0, text.find('\n'));
@@ -69,14 +71,15 @@ TEST(TableWriter, TheLongestLineIsOneWritten) {
   const sized tables[] = {{{-56, 256, 0}, 8},     {{67, 256, -63}, 8},    {{-112, 256, -42}, 8},
                           {{127, 64, -32768}, 8}, {{20094, 1307, 0}, 16}, {{1, 64, -32768}, 16}};
   for (const syntax &s : all_syntaxes()) {
-    if (s.image != nullptr || s.c_family != nullptr) continue;
+    const auto *own = std::get_if<assembler_text>(&s.family);
+    if (own == nullptr) continue;
     for (const auto &[params, bits] : tables) {
       const table_span span = whole_turn(params);
       const value_form *form = form_for(params, span, s, {bits, false});
       if (form == nullptr) continue;
       for (const std::string &name : {std::string("sine"), label}) {
         for (int per_line = 1; per_line <= PER_LINE_MAX; ++per_line) {
-          const table_format format = format_of(s, name, *form, per_line);
+          const table_format format = format_of(*own, name, *form, per_line);
           std::vector<std::string> lines = lines_of(written(params, span, format));
           if (format.label_own_line) lines.erase(lines.begin());
           std::size_t longest = 0;

@@ -15,6 +15,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "c_table.hpp"
@@ -566,7 +567,7 @@ std::size_t check_heading(const syntax &s, const std::string &out) {
   const std::size_t end = out.find('\n');
   if (end == std::string::npos || end + 1 > COMMENT_MAX) fail("comment line length", "");
   const std::string line = out.substr(0, end);
-  const std::string open(s.comment_open), close(s.comment_close);
+  const std::string open(comment_of(s).open), close(comment_of(s).close);
   if (line.compare(0, open.size(), open) != 0 || line.size() < open.size() + close.size() ||
       line.compare(line.size() - close.size(), close.size(), close) != 0)
     fail("comment form", line);
@@ -908,7 +909,7 @@ std::vector<std::uint64_t> read_coe(const std::vector<std::string> &lines, std::
 // modulo 2^N, in ceil(N/8) bytes low byte first (high first with
 // --big-endian), or in ceil(N/4) hex digits in a memory file.
 void check_image(const command_line &call, const entry_values &e, const std::string &out) {
-  const image_format &form = *call.assembler->image;
+  const auto &form = std::get<image_format>(call.assembler->family);
   const int bits = call.bits;
   const std::size_t size = static_cast<std::size_t>(bits + 7) / 8;
   std::vector<std::uint64_t> expected;
@@ -977,9 +978,9 @@ void check_image_call(const command_line &call, const entry_values &e, int argc,
   const std::size_t n = e.v.size();
   // Images have no label and no lines of directives; every one holds an
   // entry, within the 32-bit addresses where it has addresses.
-  if (n < 1 || !s.label_end.empty() || call.per_line != VALUES_PER_LINE)
-    fail("an image's call", "");
-  const bool big_endian = call.big_endian || !s.image->byte_order;
+  const auto &form = std::get<image_format>(s.family);
+  if (n < 1 || takes(s).label || call.per_line != VALUES_PER_LINE) fail("an image's call", "");
+  const bool big_endian = call.big_endian || !form.byte_order;
   static image_bytes image;
   fill_image(call.params, call.span, call.bits, big_endian, image);
   if (image.range.low != e.low || image.range.high != e.high) fail("the image's range", "");
@@ -1005,7 +1006,7 @@ void check_image_call(const command_line &call, const entry_values &e, int argc,
     layout.heading = text_of(comment);
   }
   check_image(call, e,
-              captured([&](std::FILE *out) { return write_image(*s.image, image, layout, out); }));
+              captured([&](std::FILE *out) { return write_image(form, image, layout, out); }));
 }
 
 // A call the tool reads as a table: the values, the form chosen for them and
@@ -1072,9 +1073,10 @@ void check_written(const command_line &call, const syntax_model &m, int argc,
   const std::string_view heading = call.comment ? text_of(comment) : std::string_view{};
 
   if (m.kind == family::c) {
-    c_table_format c_format = c_format_of(s, call.label, *form, call.per_line);
+    const auto &source = std::get<c_source>(s.family);
+    c_table_format c_format = c_format_of(source, call.label, *form, call.per_line);
     c_format.heading = heading;
-    if (call.hex) c_format.hex = &s.hex;
+    if (call.hex) c_format.hex = &source.hex;
     const std::string out = captured([&](std::FILE *sink) {
       return call.header ? emit_c_header(span, c_format, sink)
                          : emit_c_table(call.params, span, c_format, sink);
@@ -1087,8 +1089,9 @@ void check_written(const command_line &call, const syntax_model &m, int argc,
     return;
   }
 
-  table_format format = format_of(s, call.label, *form, call.per_line);
-  if (call.hex) format.hex = hex_of(s, width_of_form(s, *form));
+  const auto &text = std::get<assembler_text>(s.family);
+  table_format format = format_of(text, call.label, *form, call.per_line);
+  if (call.hex) format.hex = hex_of(text, width_of_form(s, *form));
   if (misfit_of(call.params, span, format) != line_misfit::none) {
     // Refused too: lines the assembler would misread.
     check_one_line(captured([&](std::FILE *err) {
@@ -1102,7 +1105,7 @@ void check_written(const command_line &call, const syntax_model &m, int argc,
   const std::string out =
       captured([&](std::FILE *sink) { return emit_table(call.params, span, format, sink); });
   const std::size_t body = call.comment ? check_heading(s, out) : 0;
-  check_table(e, format, out.substr(body), call.hex ? &s.hex : nullptr, container);
+  check_table(e, format, out.substr(body), call.hex ? &text.hex : nullptr, container);
 }
 
 // A call that starts with no option reads as it always has: up to three
