@@ -9,6 +9,7 @@
 
 #include "c_table.hpp"
 #include "comment.hpp"
+#include "data.hpp"
 #include "fit.hpp"
 #include "help.hpp"
 #include "image.hpp"
@@ -182,6 +183,15 @@ int written_bits(const command_line &call, const value_form &form) {
                       : emit_c_table(call.params, call.span, format, out.stream));
 }
 
+// A CSV or JSON file of the values in decimal.
+[[noreturn]] void write_data_call(const char *name, const command_line &call,
+                                  std::string_view heading) {
+  const data_format format{call.assembler->data, call.label, call.bits, call.per_line, heading};
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out, emit_data(call.params, call.span, format, out.stream));
+}
+
 // A memory image: the values computed once, into the image's bytes, which
 // are checked against the width before anything is opened.
 [[noreturn]] void write_image_call(const char *name, const command_line &call, int argc,
@@ -236,6 +246,7 @@ int main(int argc, char **argv) {
       call.comment ? call_comment(*call.assembler, argc, argv) : comment_line{};
   const std::string_view heading = text_of(comment);
   if (call.assembler->c_family != nullptr) write_c_call(name, call, form, heading);
+  if (call.assembler->data != nullptr) write_data_call(name, call, heading);
   table_format format = format_for(call, form);
   if (misfit_of(call.params, call.span, format) != line_misfit::none) {
     explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "c_table.hpp"
+#include "data.hpp"
 #include "params.hpp"
 #include "reserved.hpp"
 
@@ -73,6 +74,29 @@ constexpr syntax image_syntax(std::string_view name, std::string_view what,
           .image = &image,
           .triples = {IMAGE_TRIPLES},
           .quads = {IMAGE_QUADS}};
+}
+
+// A data file: its values checked against the width as an image's are,
+// then written as they stand, in decimal. No reader keeps a name for
+// itself: the label is a string.
+constexpr syntax data_syntax(std::string_view name, std::string_view what, const data_form &form,
+                             std::string_view comment_open, std::string_view comment_close,
+                             std::string_view suffix) {
+  return {.name = name,
+          .assembler = what,
+          .comment_open = comment_open,
+          .comment_close = comment_close,
+          .dots = label_dots::anywhere,
+          .bytes = {IMAGE_BYTES},
+          .words = {IMAGE_WORDS},
+          .lines = ANY_LINE,
+          .reserved = &NO_LABEL,
+          .file_suffix = suffix,
+          .comment_unsafe = "\"",
+          .form_noun = "value",
+          .triples = {IMAGE_TRIPLES},
+          .quads = {IMAGE_QUADS},
+          .data = &form};
 }
 
 // A syntax of the C family: what differs is who reads it, its reserved
@@ -274,6 +298,11 @@ constexpr syntax SYNTAXES[] = {
     image_syntax("mem", "Verilog $readmemh, one value a line in hex", "// ", "", MEM, ".mem"),
     image_syntax("mif", "Intel (Altera) Memory Initialization File", "-- ", "%", MIF, ".mif"),
     image_syntax("coe", "Xilinx coefficient file", "; ", "", COE, ".coe"),
+    // Data files. CSV has no comments; --comment puts the call in a JSON
+    // object as its "command" member, the quote shown as '?' there.
+    data_syntax("csv", "CSV for spreadsheets and scripts: index,value a line", CSV_DATA, "", "", ".csv"),
+    data_syntax("json", "JSON: one object, its values an array of numbers", JSON_DATA,
+                "  \"command\": \"", "\",", ".json"),
 };
 
 // The writer copies each directive and operator text in one block.

@@ -91,6 +91,8 @@ struct image_format {
 };
 // How a syntax of the C family writes its translation unit (c_table.hpp).
 struct c_layout;
+// How a data syntax writes its file (data.hpp).
+struct data_form;
 
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
 // value of a table writes it. An absent form has an empty directive. Every
@@ -137,6 +139,8 @@ struct syntax {
   // has no such directive.
   value_form triples[FORMS_MAX] = {};
   value_form quads[FORMS_MAX] = {};
+  // A data file (CSV, JSON) of plain decimal values; nullptr for the others.
+  const data_form *data = nullptr;
 };
 
 // The width of the directives that hold entries of `bits` bits in s: 8, 16,

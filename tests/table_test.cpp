@@ -69,7 +69,7 @@ TEST(TableWriter, TheLongestLineIsOneWritten) {
   const sized tables[] = {{{-56, 256, 0}, 8},     {{67, 256, -63}, 8},    {{-112, 256, -42}, 8},
                           {{127, 64, -32768}, 8}, {{20094, 1307, 0}, 16}, {{1, 64, -32768}, 16}};
   for (const syntax &s : all_syntaxes()) {
-    if (s.image != nullptr || s.c_family != nullptr) continue;
+    if (s.image != nullptr || s.c_family != nullptr || s.data != nullptr) continue;
     for (const auto &[params, bits] : tables) {
       const table_span span = whole_turn(params);
       const value_form *form = form_for(params, span, s, {bits, false});
