@@ -15,17 +15,17 @@
 // entry_end; the lead is first_lead for the first entry, line_lead for the
 // first of each later line (--per-line) and lead for the others.
 struct data_form {
-  std::string_view head;    // the file's first text, its line end included
-  bool members;             // the object's label, count, start and bits, then the array's opening
-  bool indexed;             // each value after its index
+  std::string_view head; // the file's first text, its line end included
+  bool members;          // the object's label, count, start and bits, then the array's opening
+  bool indexed;          // each value after its index
   std::string_view first_lead;
   std::string_view lead;
   std::string_view line_lead;
   std::string_view index_end;
   std::string_view entry_end;
-  std::string_view tail;    // after the last entry, up to the file's end
-  bool labelled;            // --label names the table
-  bool wraps;               // --per-line lays out the values
+  std::string_view tail; // after the last entry, up to the file's end
+  bool labelled;         // --label names the table
+  bool wraps;            // --per-line lays out the values
 };
 
 extern const data_form CSV_DATA;

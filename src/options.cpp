@@ -549,8 +549,7 @@ void check_data(command_line &c) {
     refuse(c, "--hex: %.*s has no hexadecimal numbers; its values are decimal", length,
            s.name.data());
   else if (given(c, option_kind::label) && !s.data->labelled)
-    refuse(c, "--label: %.*s has no label; its columns are index and value", length,
-           s.name.data());
+    refuse(c, "--label: %.*s has no label; its columns are index and value", length, s.name.data());
   else if (given(c, option_kind::per_line) && !s.data->wraps)
     refuse(c, "--per-line: %.*s writes one entry a line", length, s.name.data());
 }

@@ -300,7 +300,8 @@ constexpr syntax SYNTAXES[] = {
     image_syntax("coe", "Xilinx coefficient file", "; ", "", COE, ".coe"),
     // Data files. CSV has no comments; --comment puts the call in a JSON
     // object as its "command" member, the quote shown as '?' there.
-    data_syntax("csv", "CSV for spreadsheets and scripts: index,value a line", CSV_DATA, "", "", ".csv"),
+    data_syntax("csv", "CSV for spreadsheets and scripts: index,value a line", CSV_DATA, "", "",
+                ".csv"),
     data_syntax("json", "JSON: one object, its values an array of numbers", JSON_DATA,
                 "  \"command\": \"", "\",", ".json"),
 };
