@@ -303,7 +303,7 @@ constexpr syntax SYNTAXES[] = {
     data_syntax("csv", "CSV for spreadsheets and scripts: index,value a line", CSV_DATA, "", "",
                 ".csv"),
     data_syntax("json", "JSON: one object, its values an array of numbers", JSON_DATA,
-                "  \"command\": \"", "\",", ".json"),
+                R"(  "command": ")", "\",", ".json"),
 };
 
 // The writer copies each directive and operator text in one block.
