@@ -56,7 +56,7 @@ void write_help(std::FILE *out, const char *name) {
                name, name, static_cast<int>(COUNT_MAX), BITS_MIN, BITS_MAX, PER_LINE_MAX,
                VALUES_PER_LINE);
   for (const syntax &s : all_syntaxes())
-    std::fprintf(out, "  %-8.*s  %-4.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
+    std::fprintf(out, "  %-8.*s  %-5.*s  %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
                  static_cast<int>(s.file_suffix.size()), s.file_suffix.data(),
                  static_cast<int>(s.reader.size()), s.reader.data());
 }

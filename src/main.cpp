@@ -10,6 +10,7 @@
 
 #include "c_table.hpp"
 #include "comment.hpp"
+#include "data.hpp"
 #include "fit.hpp"
 #include "help.hpp"
 #include "image.hpp"
@@ -212,6 +213,18 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
                       : emit_c_table(call.params, call.span, format, out.stream));
 }
 
+// A CSV or JSON file of the values in decimal.
+[[noreturn]] void write_data_call(const char *name, const command_line &call, const data_file &file,
+                                  int argc, const char *const *argv) {
+  form_or_refuse(name, call);
+  const comment_line comment = heading_of(call, argc, argv);
+  const data_format format{file.layout, call.label, call.bits, file.wraps ? call.per_line : 1,
+                           text_of(comment)};
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out, emit_data(call.params, call.span, format, out.stream));
+}
+
 // A memory image: the values computed once, into the image's bytes, which
 // are checked against the width before anything is opened.
 [[noreturn]] void write_image_call(const char *name, const command_line &call,
@@ -266,6 +279,7 @@ int main(int argc, char **argv) {
   std::visit(family_cases{
                  [&](const assembler_text &text) { write_text_call(name, call, text, argc, argv); },
                  [&](const c_source &source) { write_c_call(name, call, source, argc, argv); },
-                 [&](const image_format &form) { write_image_call(name, call, form, argc, argv); }},
+                 [&](const image_format &form) { write_image_call(name, call, form, argc, argv); },
+                 [&](const data_file &file) { write_data_call(name, call, file, argc, argv); }},
              call.assembler->family);
 }

@@ -10,6 +10,7 @@
 
 #include "args.hpp"
 #include "c_table.hpp"
+#include "data.hpp"
 #include "table.hpp"
 
 // "--" and a lowercase letter: no such first argument has ever made a table
@@ -539,7 +540,24 @@ void check_uses(command_line &c) {
            s.name.data(), names_where(has_wide_forms).text);
 }
 
-// Once the numbers are known: an image holds an entry at least. (Whether
+// A data file holds decimal numbers, which neither CSV nor JSON writes in
+// hex; a CSV file has no label and a line an entry.
+void check_data(command_line &c) {
+  const syntax &s = *c.assembler;
+  const int length = static_cast<int>(s.name.size());
+  const auto *data = std::get_if<data_file>(&s.family);
+  if (data == nullptr) return;
+  if (given(c, option_kind::hex))
+    refuse(c, "--hex: %.*s has no hexadecimal numbers; its values are decimal", length,
+           s.name.data());
+  else if (given(c, option_kind::label) && !data->labelled)
+    refuse(c, "--label: %.*s has no label; its columns are index and value", length, s.name.data());
+  else if (given(c, option_kind::per_line) && !data->wraps)
+    refuse(c, "--per-line: %.*s writes one entry a line", length, s.name.data());
+}
+
+// Once the numbers are known: an image holds an entry at least, as does a
+// data file, whose readers expect values. (Whether
 // its addresses stay within 32 bits is the writer's to say, as whether its
 // values fit.)
 void check_image(command_line &c) {
@@ -703,7 +721,7 @@ command_line read_command_line(int argc, const char *const *argv) {
     bool ended = false;
     const int k = read_options(c, argc, argv, ended);
     // Each check refuses a call only while it is still good: one reason a call.
-    for (void (*check)(command_line &) : {check_uses, check_label, check_reserved})
+    for (void (*check)(command_line &) : {check_data, check_uses, check_label, check_reserved})
       if (c.what == request::table) check(c);
     if (c.what == request::table) read_numbers(c, argc, argv, k, ended);
   } else {

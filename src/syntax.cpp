@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "c_table.hpp"
+#include "data.hpp"
 #include "params.hpp"
 #include "reserved.hpp"
 
@@ -299,6 +300,19 @@ constexpr syntax SYNTAXES[] = {
      .reader = "Xilinx coefficient file",
      .file_suffix = ".coe",
      .family = image_format{.kind = image_kind::coe, .text = true, .comment = SEMICOLON}},
+    // Data files. CSV has no comments; --comment puts the call in a JSON
+    // object as its "command" member, the quote shown as '?' there.
+    {.name = "csv",
+     .reader = "CSV for spreadsheets and scripts: index,value a line",
+     .file_suffix = ".csv",
+     .family = data_file{.layout = &CSV_DATA}},
+    {.name = "json",
+     .reader = "JSON: one object, its values an array of numbers",
+     .file_suffix = ".json",
+     .family = data_file{.layout = &JSON_DATA,
+                         .labelled = true,
+                         .wraps = true,
+                         .comment = {.open = R"(  "command": ")", .close = "\",", .unsafe = "\""}}},
 };
 
 // The writer copies each directive and operator text in one block.

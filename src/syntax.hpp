@@ -162,7 +162,20 @@ struct image_format {
   comment_form comment{};
 };
 
-using syntax_family = std::variant<assembler_text, c_source, image_format>;
+// How a data syntax writes its file (data.hpp).
+struct data_form;
+
+// A data file for scripts and spreadsheets (data.cpp): plain decimal values,
+// checked against the width as an image's are; no reader keeps a name for
+// itself.
+struct data_file {
+  const data_form *layout = nullptr;
+  bool labelled = false; // --label names the table
+  bool wraps = false;    // --per-line lays out the values
+  comment_form comment{};
+};
+
+using syntax_family = std::variant<assembler_text, c_source, image_format, data_file>;
 
 struct syntax {
   std::string_view name;
@@ -205,7 +218,8 @@ inline constexpr reserved_names NO_RESERVED{};
 constexpr const width_forms &forms_of(const syntax &s) {
   return *std::visit(family_cases{[](const assembler_text &a) { return &a.forms; },
                                   [](const c_source &c) { return &c.forms; },
-                                  [](const image_format &) { return &IMAGE_FORMS; }},
+                                  [](const image_format &) { return &IMAGE_FORMS; },
+                                  [](const data_file &) { return &IMAGE_FORMS; }},
                      s.family);
 }
 
@@ -233,7 +247,8 @@ constexpr const comment_form &comment_of(const syntax &s) {
 constexpr const reserved_names &reserved_of(const syntax &s) {
   return *std::visit(family_cases{[](const assembler_text &a) { return a.reserved; },
                                   [](const c_source &c) { return c.reserved; },
-                                  [](const image_format &) { return &NO_RESERVED; }},
+                                  [](const image_format &) { return &NO_RESERVED; },
+                                  [](const data_file &) { return &NO_RESERVED; }},
                      s.family);
 }
 
@@ -241,7 +256,8 @@ constexpr const reserved_names &reserved_of(const syntax &s) {
 constexpr label_dots label_dots_of(const syntax &s) {
   return std::visit(family_cases{[](const assembler_text &a) { return a.dots; },
                                  [](const c_source &) { return label_dots::nowhere; },
-                                 [](const image_format &) { return label_dots::anywhere; }},
+                                 [](const image_format &) { return label_dots::anywhere; },
+                                 [](const data_file &) { return label_dots::anywhere; }},
                     s.family);
 }
 
@@ -251,7 +267,8 @@ constexpr const hex_notation *hex_notation_of(const syntax &s) {
   return std::visit(
       family_cases{[](const assembler_text &a) { return &a.hex; },
                    [](const c_source &c) { return &c.hex; },
-                   [](const image_format &) -> const hex_notation * { return nullptr; }},
+                   [](const image_format &) -> const hex_notation * { return nullptr; },
+                   [](const data_file &) -> const hex_notation * { return nullptr; }},
       s.family);
 }
 
@@ -261,7 +278,8 @@ constexpr std::string_view form_noun(const syntax &s) {
   return std::visit(
       family_cases{[](const assembler_text &) { return std::string_view{"directive"}; },
                    [](const c_source &) { return std::string_view{"type"}; },
-                   [](const image_format &) { return std::string_view{}; }},
+                   [](const image_format &) { return std::string_view{}; },
+                   [](const data_file &) { return std::string_view{"value"}; }},
       s.family);
 }
 
@@ -270,7 +288,8 @@ constexpr std::string_view form_noun(const syntax &s) {
 constexpr bool bytes_widen(const syntax &s) {
   return std::visit(family_cases{[](const assembler_text &) { return false; },
                                  [](const c_source &) { return true; },
-                                 [](const image_format &) { return false; }},
+                                 [](const image_format &) { return false; },
+                                 [](const data_file &) { return false; }},
                     s.family);
 }
 
@@ -293,6 +312,9 @@ constexpr syntax_takes takes(const syntax &s) {
                                          .byte_order = i.byte_order,
                                          .size = i.sized,
                                          .needs_count = true};
+                   },
+                   [](const data_file &d) {
+                     return syntax_takes{.label = d.labelled, .needs_count = true};
                    }},
       s.family);
 }
@@ -307,6 +329,7 @@ constexpr std::uint64_t room_of(const syntax &s, std::uint32_t origin) {
                                  },
                                  [&](const image_format &i) {
                                    return i.origin ? (std::uint64_t{1} << 32) - origin : UINT64_MAX;
-                                 }},
+                                 },
+                                 [](const data_file &) { return std::uint64_t{UINT64_MAX}; }},
                     s.family);
 }

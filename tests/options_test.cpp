@@ -62,6 +62,8 @@ const listed_syntax SYNTAXES[] = {
     {"mem", "Verilog $readmemh, one value a line in hex", ".mem"},
     {"mif", "Intel (Altera) Memory Initialization File", ".mif"},
     {"coe", "Xilinx coefficient file", ".coe"},
+    {"csv", "CSV for spreadsheets and scripts: index,value a line", ".csv"},
+    {"json", "JSON: one object, its values an array of numbers", ".json"},
 };
 
 // "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
@@ -752,7 +754,7 @@ std::string help_text(const std::string &name) {
       "Syntaxes:\n";
   for (const auto &s : SYNTAXES)
     text += "  " + std::string(s.name) + std::string(10 - std::string(s.name).size(), ' ') +
-            s.suffix + std::string(6 - std::string(s.suffix).size(), ' ') + s.assembler + "\n";
+            s.suffix + std::string(7 - std::string(s.suffix).size(), ' ') + s.assembler + "\n";
   return text;
 }
 
