@@ -506,12 +506,23 @@ bool has_origin(const syntax &s) {
   return s.image != nullptr && s.image->origin;
 }
 
-bool has_wide_forms(const syntax &s) {
-  return !s.quads[0].directive.empty() && s.image == nullptr && s.c_family == nullptr;
-}
-
 bool has_byte_order(const syntax &s) {
   return s.image != nullptr && s.image->byte_order;
+}
+
+// --bits wider than the syntax's widest directive (--words, where it has
+// bytes alone), naming the assemblers that have one that wide.
+void refuse_width(command_line &c) {
+  const syntax &s = *c.assembler;
+  const int length = static_cast<int>(s.name.size());
+  const int bits = c.bits;
+  const name_list others = names_where([bits](const syntax &o) {
+    return container_of(o, bits) != 0 && o.image == nullptr && o.c_family == nullptr;
+  });
+  char option[16] = "--words";
+  if (!given(c, option_kind::words)) std::snprintf(option, sizeof option, "--bits %d", bits);
+  refuse(c, "%s: %.*s has no directive wider than %d bits; %s do", option, length, s.name.data(),
+         s.words[0].directive.empty() ? 8 : 16, others.text);
 }
 
 // Options a syntax has no use for are refused, rather than quietly ignored.
@@ -534,8 +545,7 @@ void check_uses(command_line &c) {
   else if (given(c, option_kind::big_endian) && c.bits <= 8)
     refuse(c, "%s", "--big-endian needs --words: a byte has no byte order");
   else if (container_of(s, c.bits) == 0)
-    refuse(c, "--bits %d: %.*s has no directive wider than 16 bits; %s do", c.bits, length,
-           s.name.data(), names_where(has_wide_forms).text);
+    refuse_width(c);
 }
 
 // Once the numbers are known: an image holds an entry at least. (Whether

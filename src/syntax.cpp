@@ -274,6 +274,23 @@ constexpr syntax SYNTAXES[] = {
     image_syntax("mem", "Verilog $readmemh, one value a line in hex", "// ", "", MEM, ".mem"),
     image_syntax("mif", "Intel (Altera) Memory Initialization File", "-- ", "%", MIF, ".mif"),
     image_syntax("coe", "Xilinx coefficient file", "; ", "", COE, ".coe"),
+    // PIC16 program memory holds a table as a computed goto's retlw
+    // instructions, one a value, which dt makes. gpasm reads a bare number
+    // in its radix (hex unless told otherwise): decimal is ".12", "-.5".
+    // dt keeps the low 8 bits of any value without a word (.256 is 0), so
+    // the table keeps to -128..255, a lower value inside low(). retlw takes
+    // a byte: there are no wider forms. A label may hold a '.' but not begin
+    // with one (".12" is a number).
+    {.name = "gpasm",
+     .assembler = "gpasm (PIC16, gputils), a table of retlw",
+     .comment_open = "; ",
+     .lone_label_ends_line = true,
+     .dots = label_dots::inside,
+     .bytes = {plain("dt", -128, 255), wrapped("dt", 255, "low(", ")")},
+     .lines = ANY_LINE,
+     .reserved = &GPASM_RESERVED,
+     .hex = {"0x", "", false},
+     .decimal_prefix = "."},
 };
 
 // The writer copies each directive and operator text in one block.
@@ -295,10 +312,12 @@ constexpr bool takes_unsigned(const value_form (&forms)[FORMS_MAX], std::int64_t
   });
 }
 static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
-  return takes_unsigned(s.bytes, 255) && takes_unsigned(s.words, 65535) &&
+  return takes_unsigned(s.bytes, 255) &&
+         (s.words[0].directive.empty() || takes_unsigned(s.words, 65535)) &&
          (s.triples[0].directive.empty() || takes_unsigned(s.triples, 16777215)) &&
          (s.quads[0].directive.empty() || takes_unsigned(s.quads, 4294967295)) &&
-         s.hex.prefix.size() <= HEX_AFFIX_MAX && s.hex.suffix.size() <= HEX_AFFIX_MAX;
+         s.hex.prefix.size() <= HEX_AFFIX_MAX && s.hex.suffix.size() <= HEX_AFFIX_MAX &&
+         s.decimal_prefix.size() <= HEX_AFFIX_MAX;
 }));
 
 } // namespace
@@ -319,7 +338,7 @@ std::span<const syntax> all_syntaxes() {
 
 int container_of(const syntax &s, int bits) {
   if (bits <= 8) return 8;
-  if (bits <= 16) return 16;
+  if (bits <= 16) return s.words[0].directive.empty() ? 0 : 16;
   if (bits <= 24 && !s.triples[0].directive.empty()) return 24;
   return s.quads[0].directive.empty() ? 0 : 32;
 }

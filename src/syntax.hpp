@@ -137,10 +137,15 @@ struct syntax {
   // has no such directive.
   value_form triples[FORMS_MAX] = {};
   value_form quads[FORMS_MAX] = {};
+  // What comes between the sign and the digits of a decimal value, where the
+  // assembler reads a number in another radix by default (gpasm's ".12");
+  // at most HEX_AFFIX_MAX characters. None: the digits alone.
+  std::string_view decimal_prefix{};
 };
 
 // The width of the directives that hold entries of `bits` bits in s: 8, 16,
-// 24 or 32, the narrowest s has; 0 where it has none that wide.
+// 24 or 32, the narrowest s has; 0 where it has none that wide (a syntax
+// with no word forms has bytes alone).
 int container_of(const syntax &s, int bits);
 
 // The forms of s of a container width (8, 16, 24 or 32).
