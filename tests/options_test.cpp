@@ -62,6 +62,7 @@ const listed_syntax SYNTAXES[] = {
     {"mem", "Verilog $readmemh, one value a line in hex", ".mem"},
     {"mif", "Intel (Altera) Memory Initialization File", ".mif"},
     {"coe", "Xilinx coefficient file", ".coe"},
+    {"gpasm", "gpasm (PIC16, gputils), a table of retlw"},
 };
 
 // "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
