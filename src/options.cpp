@@ -211,7 +211,7 @@ void check_c(command_line &c) {
 }
 
 void refuse_syntax(command_line &c, const char *value) {
-  char names[128] = "";
+  char names[256] = "";
   std::size_t used = 0;
   for (const syntax &s : all_syntaxes()) {
     const int n = std::snprintf(names + used, sizeof names - used, "%s%.*s", used == 0 ? "" : ", ",
@@ -508,13 +508,23 @@ bool has_origin(const syntax &s) {
   return takes(s).origin;
 }
 
-// The syntaxes whose forms are directives, and that have some wider than 16 bits.
-bool has_wide_forms(const syntax &s) {
-  return form_noun(s) == "directive" && container_of(s, 32) != 0;
-}
-
 bool has_byte_order(const syntax &s) {
   return takes(s).byte_order;
+}
+
+// --bits wider than the syntax's widest directive (--words, where it has
+// bytes alone), naming the assemblers that have one that wide.
+void refuse_width(command_line &c) {
+  const syntax &s = *c.assembler;
+  const int length = static_cast<int>(s.name.size());
+  const int bits = c.bits;
+  const name_list others = names_where([bits](const syntax &o) {
+    return container_of(o, bits) != 0 && form_noun(o) == "directive";
+  });
+  char option[16] = "--words";
+  if (!given(c, option_kind::words)) std::snprintf(option, sizeof option, "--bits %d", bits);
+  refuse(c, "%s: %.*s has no directive wider than %d bits; %s do", option, length, s.name.data(),
+         forms_of(s, 16)[0].directive.empty() ? 8 : 16, others.text);
 }
 
 // Options a syntax has no use for are refused, rather than quietly ignored.
@@ -536,8 +546,7 @@ void check_uses(command_line &c) {
   else if (given(c, option_kind::big_endian) && c.bits <= 8)
     refuse(c, "%s", "--big-endian needs --words: a byte has no byte order");
   else if (container_of(s, c.bits) == 0)
-    refuse(c, "--bits %d: %.*s has no directive wider than 16 bits; %s do", c.bits, length,
-           s.name.data(), names_where(has_wide_forms).text);
+    refuse_width(c);
 }
 
 // A data file holds decimal numbers, which neither CSV nor JSON writes in

@@ -26,7 +26,7 @@ struct command_line {
   bool words;
   int per_line;
   const char *output;            // --output FILE; nullptr or "-" for standard output
-  char problem[256];             // for bad_option: what was wrong, without the program's name
+  char problem[384];             // for bad_option: what was wrong, without the program's name
   table_span span;               // --start and --entries, or the whole turn
   bool spanned;                  // --start or --entries given
   bool comment;                  // --comment: a first line saying how the table was made

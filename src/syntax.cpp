@@ -240,6 +240,25 @@ constexpr syntax SYNTAXES[] = {
                               .lines = ANY_LINE,
                               .reserved = &SDAS_RESERVED,
                               .hex = {"0x", "", false}}},
+    // PIC16 program memory holds a table as a computed goto's retlw
+    // instructions, one a value, which dt makes. gpasm reads a bare number
+    // in its radix (hex unless told otherwise): decimal is ".12", "-.5".
+    // dt keeps the low 8 bits of any value without a word (.256 is 0), so
+    // the table keeps to -128..255, a lower value inside low(). retlw takes
+    // a byte: there are no wider forms. A label may hold a '.' but not begin
+    // with one (".12" is a number).
+    {.name = "gpasm",
+     .reader = "gpasm (PIC16, gputils), a table of retlw",
+     .file_suffix = ".asm",
+     .family = assembler_text{.lone_label_ends_line = true,
+                              .dots = label_dots::inside,
+                              .comment = SEMICOLON,
+                              .forms = {.bytes = {plain("dt", -128, 255),
+                                                  wrapped("dt", 255, "low(", ")")}},
+                              .lines = ANY_LINE,
+                              .reserved = &GPASM_RESERVED,
+                              .hex = {"0x", "", false},
+                              .decimal_prefix = "."}},
     // The C family. Decimal: where int is 16 bits (avr, sdcc) -0x8000 is
     // diagnosed while -32768 is not, and a two's complement in hex (0xFF in
     // an int8_t) is diagnosed everywhere; a table in hex would take the
@@ -339,10 +358,13 @@ constexpr bool fits_hex(const hex_notation *h) {
 }
 static_assert(std::all_of(std::begin(SYNTAXES), std::end(SYNTAXES), [](const syntax &s) {
   const width_forms &f = forms_of(s);
-  return takes_unsigned(f.bytes, 255) && takes_unsigned(f.words, 65535) &&
+  const auto *text = std::get_if<assembler_text>(&s.family);
+  return takes_unsigned(f.bytes, 255) &&
+         (f.words[0].directive.empty() || takes_unsigned(f.words, 65535)) &&
          (f.triples[0].directive.empty() || takes_unsigned(f.triples, 16777215)) &&
          (f.quads[0].directive.empty() || takes_unsigned(f.quads, 4294967295)) &&
-         fits_hex(hex_notation_of(s));
+         fits_hex(hex_notation_of(s)) &&
+         (text == nullptr || text->decimal_prefix.size() <= HEX_AFFIX_MAX);
 }));
 
 } // namespace
@@ -364,7 +386,7 @@ std::span<const syntax> all_syntaxes() {
 int container_of(const syntax &s, int bits) {
   const width_forms &f = forms_of(s);
   if (bits <= 8) return 8;
-  if (bits <= 16) return 16;
+  if (bits <= 16) return f.words[0].directive.empty() ? 0 : 16;
   if (bits <= 24 && !f.triples[0].directive.empty()) return 24;
   return f.quads[0].directive.empty() ? 0 : 32;
 }

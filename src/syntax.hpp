@@ -128,6 +128,10 @@ struct assembler_text {
   // --hex: written with the first form that takes every value from 0 to the
   // width's top ($FF, $FFFF), negative values as their two's complement.
   hex_notation hex{"$", "", false};
+  // What comes between the sign and the digits of a decimal value, where the
+  // assembler reads a number in another radix by default (gpasm's ".12");
+  // at most HEX_AFFIX_MAX characters. None: the digits alone.
+  std::string_view decimal_prefix{};
 };
 
 // How a syntax of the C family writes its translation unit (c_table.hpp).

@@ -86,6 +86,21 @@ char *put_value(char *out, printed_value v, const operator_texts &op) {
   return put_wrapped(out, v, op);
 }
 
+// Decimal behind a prefix that makes the assembler read it so, after the
+// sign, inside the form's operator where it has one (no text where not).
+struct prefixed_values {
+  hex_affix prefix;
+  operator_texts op;
+};
+
+char *put_value(char *out, printed_value v, const prefixed_values &d) {
+  const bool wrapped = is_wrapped(v);
+  if (wrapped) out = put(out, d.op.open);
+  if (v.negative) *out++ = '-';
+  out = render_printed(put(out, d.prefix), {false, v.magnitude});
+  return wrapped ? put(out, d.op.close) : out;
+}
+
 // "00" to "FF", two characters each.
 constexpr auto HEX_PAIRS = [] {
   constexpr char digit[] = "0123456789ABCDEF";
@@ -153,15 +168,17 @@ char *end_line(const char *line_start, char *values_start, char *end, const line
 std::size_t value_max(const table_format &format) {
   const std::size_t hex = HEX_AFFIX_MAX + 1 + static_cast<std::size_t>(format.hex.digits) +
                           HEX_AFFIX_MAX; // a '0' before a letter digit
-  const std::size_t decimal =
-      format.form.negative_open.size() + RENDERED_MAX + format.form.negative_close.size();
+  const std::size_t decimal = format.form.negative_open.size() + format.decimal_prefix.size() +
+                              RENDERED_MAX + format.form.negative_close.size();
   return (format.hex.digits != 0 ? hex : decimal) + 1;
 }
 
 table_format format_of(const assembler_text &text, std::string_view label, const value_form &form,
                        int per_line) {
-  return {label, text.label_end, text.label_own_line, text.lone_label_ends_line,
-          form,  per_line,       text.lines};
+  table_format f{label, text.label_end, text.label_own_line, text.lone_label_ends_line,
+                 form,  per_line,       text.lines};
+  f.decimal_prefix = text.decimal_prefix;
+  return f;
 }
 
 table_format default_format() {
@@ -238,9 +255,12 @@ template <typename F> auto with_values(const table_format &format, F &&f) {
   if (format.hex.digits == 8)
     return f(hex_values<8>{fixed<HEX_AFFIX_MAX>(h.prefix), fixed<HEX_AFFIX_MAX>(h.suffix),
                            h.letter_lead});
+  const operator_texts op{fixed<TEXT_BLOCK>(format.form.negative_open),
+                          fixed<TEXT_BLOCK>(format.form.negative_close)};
+  if (!format.decimal_prefix.empty())
+    return f(prefixed_values{fixed<HEX_AFFIX_MAX>(format.decimal_prefix), op});
   if (format.form.negative_open.empty()) return f(plain_values{});
-  return f(operator_texts{fixed<TEXT_BLOCK>(format.form.negative_open),
-                          fixed<TEXT_BLOCK>(format.form.negative_close)});
+  return f(op);
 }
 
 template <typename Values>

@@ -36,8 +36,9 @@ struct table_format {
   value_form form;
   int per_line; // 1 to PER_LINE_MAX
   line_rules lines;
-  std::string_view heading{}; // a first line, its end included (--comment), or none
-  hex_spelling hex{};         // --hex; the form's operator is then never used
+  std::string_view heading{};        // a first line, its end included (--comment), or none
+  hex_spelling hex{};                // --hex; the form's operator is then never used
+  std::string_view decimal_prefix{}; // between a decimal value's sign and its digits
 };
 
 // The spelling --hex gives the values of an assembler's text, in directives

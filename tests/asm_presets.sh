@@ -356,14 +356,14 @@ CASES
 
 if [ "$syntax" != default ]; then
   refused 200 256 0        # -200..200: neither signed nor unsigned bytes
-  refused --words -32768 4 -32768 # down to -65536
+  beyond "--words|-32768 4 -32768" # down to -65536
   # Each form's range at its edge and one past it (the ranges the model gives:
   # 127 8 128 runs 1..255, 127 8 129 runs 2..256). An edge is written and
   # assembled; one past is written with the next form, or refused.
   check "|127 8 128"
   refused 127 8 129
   refused 128 8 0          # -128..128: 256 apart
-  refused --words -32768 8 32767 # -1..65535: 65536 apart
+  beyond "--words|-32768 8 32767" # -1..65535: 65536 apart
   # More than a block of entries: 127 1200 129 reaches 256 only from entry
   # 284 on, and 127 1200 126 goes below zero only from entry 884 on.
   refused 127 1200 129
@@ -375,7 +375,7 @@ case $syntax in
 ca65 | sdas) edges="|127 8 127;|127 8 126;--words|32767 8 32767;--words|32767 8 32766" ;;
 64tass) edges="|127 8 0;|127 8 1;|127 8 -1;|127 8 -2;--words|32767 8 0;--words|32767 8 1;--words|32767 8 -1;--words|32767 8 -2" ;;
 dasm) edges="|100 8 -28;|100 8 -29;--words|32767 8 -32768" ;;
-acme | z80 | nasm | avra | gas) edges="|100 8 -28;|100 8 -29;--words|32767 8 -1;--words|32767 8 -2" ;;
+acme | z80 | nasm | avra | gas | gpasm) edges="|100 8 -28;|100 8 -29;--words|32767 8 -1;--words|32767 8 -2" ;;
 *) edges="" ;;
 esac
 # Bytes: 100 8 -28 runs -128..72 and -29 -129..71; 127 8 127 runs 0..254,
@@ -403,6 +403,8 @@ z80) sweeps="|127 64 -32768;--words|1 64 -32768;|67 256 -63;--words|20094 1307 0
   calls="--per-line 27|-112 256 -42;--per-line 28|67 256 -63;--words --per-line 43|20094 1307 0" ;;
 avra) sweeps="|127 64 -32768;|56 9;--words|1 64 -32768"
   calls="--per-line 2|56 9;--per-line 9|56 9;--per-line 3|56 3;--per-line 3|56 4" ;;
+gpasm) sweeps="|127 64 -32768;--hex|127 64 -32768"
+  calls="--per-line 64|127 64 -32768;--words --per-line 64|1 64 -32768" ;;
 # The default syntax checks no range: the widest values its assembler holds.
 default) sweeps="" calls="--per-line 64|127 64 0;--words --per-line 64|32767 64 0" ;;
 *) sweeps="" calls="--per-line 64|127 64 -32768;--words --per-line 64|1 64 -32768" ;;
@@ -453,8 +455,8 @@ CASES
 refused --hex 150 8 50
 refused --hex 128 8 0
 refused --hex 127 8 129
-refused --hex --words -32768 4 -32768
-refused --hex --words -32768 8 32767
+beyond "--hex --words|-32768 4 -32768"
+beyond "--hex --words|-32768 8 32767"
 
 # --bits N at the edges of N bits, which hold values at most 2^N-1 apart
 # and none above 2^N-1: 0 to 2^N-1, -(2^N-1) to 0, -1 to 2^N-2, the signed

@@ -43,6 +43,8 @@ const value_form *expected_form(const syntax &s, const table_params &params, tab
     low = std::min(low, exact_value(params, i));
     high = std::max(high, exact_value(params, i));
   }
+  // A syntax of bytes alone (gpasm) has no word form at all.
+  if (f == std::end(forms)) return nullptr;
   return span.entries == 0 || (high - low <= top && high <= top) ? f : nullptr;
 }
 

@@ -54,6 +54,7 @@ const listed_syntax SYNTAXES[] = {
     {"avra", "avra (AVR)"},
     {"gas", "GNU as (any target)", ".s"},
     {"sdas", "SDCC's sdas assemblers (Z80, 6808, 8051, STM8, GB)"},
+    {"gpasm", "gpasm (PIC16, gputils), a table of retlw"},
     {"c", "C and C++ compilers (C89 on, C++98 on)", ".c"},
     {"avr-c", "avr-gcc and avr-libc, the table in flash", ".c"},
     {"binary", "raw bytes (EPROM, incbin)", ".bin"},
