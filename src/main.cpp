@@ -16,6 +16,7 @@
 #include "options.hpp"
 #include "output.hpp"
 #include "plot.hpp"
+#include "rust_table.hpp"
 #include "table.hpp"
 
 namespace {
@@ -118,7 +119,8 @@ bool makes_table(const command_line &call) {
   const value_form *form =
       form_for(call.params, call.span, s, width_of(call.bits, call.width_given), call.hex);
   if (form == nullptr || bytes_of(s, *form, call.span) > room_of(s, call.origin)) return false;
-  if (call.plot || s.image != nullptr || s.c_family != nullptr) return true;
+  if (call.plot || s.image != nullptr || s.c_family != nullptr || s.rust_family != nullptr)
+    return true;
   return misfit_of(call.params, call.span, format_for(call, *form)) == line_misfit::none;
 }
 
@@ -182,6 +184,17 @@ int written_bits(const command_line &call, const value_form &form) {
                       : emit_c_table(call.params, call.span, format, out.stream));
 }
 
+// Rust's items.
+[[noreturn]] void write_rust_call(const char *name, const command_line &call,
+                                  const value_form &form, std::string_view heading) {
+  rust_table_format format = rust_format_of(*call.assembler, call.label, form, call.per_line);
+  format.heading = heading;
+  if (call.hex) format.hex = &call.assembler->hex;
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out, emit_rust_table(call.params, call.span, format, out.stream));
+}
+
 // A memory image: the values computed once, into the image's bytes, which
 // are checked against the width before anything is opened.
 [[noreturn]] void write_image_call(const char *name, const command_line &call, int argc,
@@ -236,6 +249,7 @@ int main(int argc, char **argv) {
       call.comment ? call_comment(*call.assembler, argc, argv) : comment_line{};
   const std::string_view heading = text_of(comment);
   if (call.assembler->c_family != nullptr) write_c_call(name, call, form, heading);
+  if (call.assembler->rust_family != nullptr) write_rust_call(name, call, form, heading);
   table_format format = format_for(call, form);
   if (misfit_of(call.params, call.span, format) != line_misfit::none) {
     explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);

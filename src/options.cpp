@@ -507,7 +507,8 @@ bool has_origin(const syntax &s) {
 }
 
 bool has_wide_forms(const syntax &s) {
-  return !s.quads[0].directive.empty() && s.image == nullptr && s.c_family == nullptr;
+  return !s.quads[0].directive.empty() && s.image == nullptr && s.c_family == nullptr &&
+         s.rust_family == nullptr;
 }
 
 bool has_byte_order(const syntax &s) {

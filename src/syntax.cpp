@@ -7,6 +7,7 @@
 #include "c_table.hpp"
 #include "params.hpp"
 #include "reserved.hpp"
+#include "rust_table.hpp"
 
 namespace {
 
@@ -274,6 +275,23 @@ constexpr syntax SYNTAXES[] = {
     image_syntax("mem", "Verilog $readmemh, one value a line in hex", "// ", "", MEM, ".mem"),
     image_syntax("mif", "Intel (Altera) Memory Initialization File", "-- ", "%", MIF, ".mif"),
     image_syntax("coe", "Xilinx coefficient file", "; ", "", COE, ".coe"),
+    // Rust: the narrowest integer type that holds the values, as for C.
+    // rustc takes -128 in an i8 (down to -2147483648 in an i32) and refuses
+    // 0xFF there ("literal out of range"); hex takes the unsigned types.
+    {.name = "rust",
+     .assembler = "rustc (editions 2015 on, no_std too)",
+     .comment_open = "// ",
+     .dots = label_dots::nowhere,
+     .bytes = {plain("i8", -128, 127), plain("u8", 0, 255)},
+     .words = {plain("i16", -32768, 32767), plain("u16", 0, 65535)},
+     .lines = ANY_LINE,
+     .reserved = &RUST_RESERVED,
+     .file_suffix = ".rs",
+     .hex = {"0x", "", false},
+     .form_noun = "type",
+     .bytes_widen = true,
+     .quads = {plain("i32", -2147483648, 2147483647), plain("u32", 0, 4294967295)},
+     .rust_family = &RUST_ITEMS},
 };
 
 // The writer copies each directive and operator text in one block.

@@ -91,6 +91,8 @@ struct image_format {
 };
 // How a syntax of the C family writes its translation unit (c_table.hpp).
 struct c_layout;
+// How Rust's items are written (rust_table.hpp).
+struct rust_layout;
 
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
 // value of a table writes it. An absent form has an empty directive. Every
@@ -137,6 +139,8 @@ struct syntax {
   // has no such directive.
   value_form triples[FORMS_MAX] = {};
   value_form quads[FORMS_MAX] = {};
+  // Rust's items rather than assembler lines; nullptr for any other syntax.
+  const rust_layout *rust_family = nullptr;
 };
 
 // The width of the directives that hold entries of `bits` bits in s: 8, 16,
