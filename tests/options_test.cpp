@@ -62,6 +62,7 @@ const listed_syntax SYNTAXES[] = {
     {"mem", "Verilog $readmemh, one value a line in hex", ".mem"},
     {"mif", "Intel (Altera) Memory Initialization File", ".mif"},
     {"coe", "Xilinx coefficient file", ".coe"},
+    {"rust", "rustc (editions 2015 on, no_std too)", ".rs"},
 };
 
 // "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
