@@ -78,7 +78,7 @@ expected_values() { # options numbers source
       else if ($k == "--two-pi" || $k == "--half-step") printf " %s", $k }')
   # shellcheck disable=SC2086
   if [ "$3" = default ]; then default_table "$1" "$2"; else python3 "$model" $picked $2; fi |
-    awk '{ n = split($NF, v, ","); if (NF > 1) for (k = 1; k <= n; k++) print v[k] }'
+    tr -d '\r' | awk '{ n = split($NF, v, ","); if (NF > 1) for (k = 1; k <= n; k++) print v[k] }'
 }
 
 # The type the definition asks for: the narrowest that holds the values, of
@@ -134,8 +134,9 @@ check() { # options, then the numbers, separated by "|"
     failures=$((failures + 1))
     return
   fi
-  name=$(sed -n 's/^pub static \([A-Z0-9_]*\): \[\([a-z0-9]*\); \1_LENGTH\] = \[$/\1/p' "$work/table.rs")
-  type=$(sed -n 's/^pub static [A-Z0-9_]*: \[\([a-z0-9]*\); .*/\1/p' "$work/table.rs")
+  tr -d '\r' <"$work/table.rs" >"$work/lines"
+  name=$(sed -n 's/^pub static \([A-Z0-9_]*\): \[\([a-z0-9]*\); \1_LENGTH\] = \[$/\1/p' "$work/lines")
+  type=$(sed -n 's/^pub static [A-Z0-9_]*: \[\([a-z0-9]*\); .*/\1/p' "$work/lines")
   given=$(printf '%s\n' "$options" | awk '{ for (k = 1; k <= NF; k++) {
       if ($k == "--bits") print $(k + 1); if ($k == "--words") print 16 } }')
   hex=""
