@@ -24,7 +24,6 @@
 set -eu
 set -f # the cases' numbers hold '*'
 sinetab=$1 lister=$2
-syntax=rust
 model=$(dirname "$0")/model/sinetab_model.py
 needs="python3"
 # Debian's rustc first: the one CI installs.
