@@ -187,14 +187,49 @@ char *put_decimal_word(char *out, printed_value v) {
   return out + 8;
 }
 
+// The elements of span after what s holds, then close, and the whole
+// written out.
+bool put_elements(sink &s, const table_params &params, table_span span, const array_elements &e,
+                  std::string_view close) {
+  printed_value block[ENTRY_BLOCK];
+  const std::size_t line_max = 2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + 8;
+  int column = 0;
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
+    printed_entries(params, first, n, block);
+    for (int k = 0; k < n; ++k) {
+      if (column == 0 && !room(s, line_max)) return false;
+      *s.end++ = column == 0 ? '\t' : ' ';
+      // "-0" is 0 to a compiler too, but a reader would wonder at it.
+      const printed_value v = block[k].magnitude == 0 ? printed_value{false, 0} : block[k];
+      // The word's bytes past the text lie within the line's room.
+      s.end = e.hex != nullptr         ? put_hex(s.end, v, *e.hex, e.width)
+              : v.magnitude < 1U << 31 ? put_decimal_word(s.end, v)
+              : e.c_literals           ? put_decimal(s.end, v, e.unsigned_type)
+                                       : render_printed(s.end, v);
+      *s.end++ = ',';
+      if (++column == e.per_line) {
+        *s.end++ = '\n';
+        column = 0;
+      }
+    }
+  }
+  if (!room(s, close.size() + 1)) return false;
+  if (column != 0) *s.end++ = '\n';
+  put(s, close);
+  return flush(s);
+}
+
 } // namespace
+
+int c_width_of(const value_form &form) {
+  return form.low < -32768 || form.high > 65535 ? 32 : form.low < -128 || form.high > 255 ? 16 : 8;
+}
 
 c_table_format c_format_of(const c_source &source, std::string_view label, const value_form &form,
                            int per_line) {
-  const int width = form.low < -32768 || form.high > 65535 ? 32
-                    : form.low < -128 || form.high > 255   ? 16
-                                                           : 8;
-  return {label, source.layout, form, width, per_line};
+  return {label, source.layout, form, c_width_of(form), per_line};
 }
 
 bool emit_c_table(const table_params &params, table_span span, const c_table_format &format,
@@ -209,37 +244,20 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
   put(s, "\n");
   put_declarator(s, format);
   put(s, " = {\n");
-  // Each value is followed by a comma, the last too: C89 and C++98 take one
-  // before the closing brace.
-  printed_value block[ENTRY_BLOCK];
-  const std::size_t line_max =
-      2 + static_cast<std::size_t>(format.per_line) * (C_VALUE_MAX + 2) + 8;
-  const bool unsigned_type = format.form.low >= 0;
-  int column = 0;
-  const int last = span.first + span.entries;
-  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-    const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    for (int k = 0; k < n; ++k) {
-      if (column == 0 && !room(s, line_max)) return false;
-      *s.end++ = column == 0 ? '\t' : ' ';
-      // "-0" is 0 to a compiler too, but a C reader would wonder at it.
-      const printed_value v = block[k].magnitude == 0 ? printed_value{false, 0} : block[k];
-      // The word's bytes past the text lie within the line's room.
-      s.end = format.hex != nullptr    ? put_hex(s.end, v, *format.hex, format.width)
-              : v.magnitude < 1U << 31 ? put_decimal_word(s.end, v)
-                                       : put_decimal(s.end, v, unsigned_type);
-      *s.end++ = ',';
-      if (++column == format.per_line) {
-        *s.end++ = '\n';
-        column = 0;
-      }
-    }
+  const array_elements elements{format.width, format.per_line, format.form.low >= 0, format.hex,
+                                true};
+  return put_elements(s, params, span, elements, "};\n");
+}
+
+bool emit_array(const table_params &params, table_span span, std::span<const std::string_view> head,
+                const array_elements &elements, std::string_view close, std::FILE *out) {
+  sink s{{}, nullptr, out};
+  s.end = s.text;
+  for (const std::string_view text : head) {
+    if (!room(s, text.size())) return false;
+    put(s, text);
   }
-  if (!room(s, 4)) return false;
-  if (column != 0) *s.end++ = '\n';
-  put(s, "};\n");
-  return flush(s);
+  return put_elements(s, params, span, elements, close);
 }
 
 bool emit_c_header(table_span span, const c_table_format &format, std::FILE *out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "params.hpp"
@@ -50,6 +51,9 @@ struct c_table_format {
   std::string_view include{};
 };
 
+// The bits of the type that holds form's values: 8, 16 or 32.
+int c_width_of(const value_form &form);
+
 // The format of a C syntax's source, with its label and the form chosen for the
 // values, a byte or a word one.
 c_table_format c_format_of(const c_source &source, std::string_view label, const value_form &form,
@@ -65,3 +69,25 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
 // Writes the header that declares the same table: its length and
 // declaration, under an include guard. Returns false as emit_c_table does.
 bool emit_c_header(table_span span, const c_table_format &format, std::FILE *out);
+
+// How the elements of an array are spelled, in C and in Rust alike: lines of
+// per_line values, each line after a tab, each value followed by a comma,
+// the last too (C89, C++98 and Rust all take one before the closing bracket).
+struct array_elements {
+  int width;    // the type's bits: 8, 16 or 32
+  int per_line; // 1 to PER_LINE_MAX
+  bool unsigned_type;
+  // --hex: the notation of every value, two's complement in the type's
+  // digits; nullptr for decimal.
+  const hex_notation *hex;
+  // C's spelling of a 32-bit value past what every compiler reads as an int:
+  // the lowest int32_t as an expression, a 'u' after a uint32_t above the
+  // int32_t range. Rust reads both as they stand, and takes no 'u'.
+  bool c_literals;
+};
+
+// Writes the texts of head, each shorter than 16 KiB, then the elements of
+// span, then close (such as "};\n"), to out. Returns false as emit_c_table
+// does.
+bool emit_array(const table_params &params, table_span span, std::span<const std::string_view> head,
+                const array_elements &elements, std::string_view close, std::FILE *out);

@@ -18,6 +18,7 @@
 #include "options.hpp"
 #include "output.hpp"
 #include "plot.hpp"
+#include "rust_table.hpp"
 #include "table.hpp"
 
 namespace {
@@ -225,6 +226,19 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   written(name, call, out, emit_data(call.params, call.span, format, out.stream));
 }
 
+// Rust's items.
+[[noreturn]] void write_rust_call(const char *name, const command_line &call,
+                                  const rust_source &source, int argc, const char *const *argv) {
+  const value_form &form = form_or_refuse(name, call);
+  const comment_line comment = heading_of(call, argc, argv);
+  rust_table_format format = rust_format_of(source, call.label, form, call.per_line);
+  format.heading = text_of(comment);
+  if (call.hex) format.hex = &source.hex;
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out, emit_rust_table(call.params, call.span, format, out.stream));
+}
+
 // A memory image: the values computed once, into the image's bytes, which
 // are checked against the width before anything is opened.
 [[noreturn]] void write_image_call(const char *name, const command_line &call,
@@ -276,10 +290,12 @@ int main(int argc, char **argv) {
 
   if (call.plot) draw_plot(name, call, argc, argv);
   // The one turn from the plan to a writer: each family has its own.
-  std::visit(family_cases{
-                 [&](const assembler_text &text) { write_text_call(name, call, text, argc, argv); },
-                 [&](const c_source &source) { write_c_call(name, call, source, argc, argv); },
-                 [&](const image_format &form) { write_image_call(name, call, form, argc, argv); },
-                 [&](const data_file &file) { write_data_call(name, call, file, argc, argv); }},
-             call.assembler->family);
+  std::visit(
+      family_cases{
+          [&](const assembler_text &text) { write_text_call(name, call, text, argc, argv); },
+          [&](const c_source &source) { write_c_call(name, call, source, argc, argv); },
+          [&](const rust_source &source) { write_rust_call(name, call, source, argc, argv); },
+          [&](const image_format &form) { write_image_call(name, call, form, argc, argv); },
+          [&](const data_file &file) { write_data_call(name, call, file, argc, argv); }},
+      call.assembler->family);
 }

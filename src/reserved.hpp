@@ -18,3 +18,5 @@ extern const reserved_names SDAS_RESERVED;
 extern const reserved_names C_RESERVED;
 extern const reserved_names AVR_C_RESERVED;
 extern const reserved_names GPASM_RESERVED;
+// In reserved_rust.cpp.
+extern const reserved_names RUST_RESERVED;

@@ -8,6 +8,7 @@
 #include "data.hpp"
 #include "params.hpp"
 #include "reserved.hpp"
+#include "rust_table.hpp"
 
 namespace {
 
@@ -283,6 +284,20 @@ constexpr syntax SYNTAXES[] = {
                         .reserved = &AVR_C_RESERVED,
                         .hex = {"0x", "", false},
                         .array_bytes_max = 32767}},
+    // Rust: the narrowest integer type that holds the values, as for C.
+    // rustc takes -128 in an i8 (down to -2147483648 in an i32) and refuses
+    // 0xFF there ("literal out of range"); hex takes the unsigned types.
+    {.name = "rust",
+     .reader = "rustc (editions 2015 on, no_std too)",
+     .file_suffix = ".rs",
+     .family = rust_source{.layout = &RUST_ITEMS,
+                           .comment = {.open = "// "},
+                           .forms = {.bytes = {plain("i8", -128, 127), plain("u8", 0, 255)},
+                                     .words = {plain("i16", -32768, 32767), plain("u16", 0, 65535)},
+                                     .quads = {plain("i32", -2147483648, 2147483647),
+                                               plain("u32", 0, 4294967295)}},
+                           .reserved = &RUST_RESERVED,
+                           .hex = {"0x", "", false}}},
     // Memory images. $readmemh reads Verilog comments; a MIF a "--" line, a
     // COE file a ';' line.
     {.name = "binary",

@@ -151,6 +151,21 @@ struct c_source {
   std::uint64_t array_bytes_max = 0;
 };
 
+// How Rust's items are written (rust_table.hpp).
+struct rust_layout;
+
+// Rust source, the other of the C-like sources (rust_table.cpp): public
+// items a crate takes as they stand, the values through the C writer's one
+// value step. As in C a form is a type, and a table that no byte type holds
+// takes the word types without --words.
+struct rust_source {
+  const rust_layout *layout = nullptr;
+  comment_form comment{};
+  width_forms forms{};
+  const reserved_names *reserved = nullptr;
+  hex_notation hex{};
+};
+
 // A memory image instead of source text: raw bytes, a loader's records or an
 // FPGA tool's memory file, written by the image writer (image.cpp). It has
 // no label, no lines of directives and no reserved names; its bytes or words
@@ -179,7 +194,7 @@ struct data_file {
   comment_form comment{};
 };
 
-using syntax_family = std::variant<assembler_text, c_source, image_format, data_file>;
+using syntax_family = std::variant<assembler_text, c_source, rust_source, image_format, data_file>;
 
 struct syntax {
   std::string_view name;
@@ -222,6 +237,7 @@ inline constexpr reserved_names NO_RESERVED{};
 constexpr const width_forms &forms_of(const syntax &s) {
   return *std::visit(family_cases{[](const assembler_text &a) { return &a.forms; },
                                   [](const c_source &c) { return &c.forms; },
+                                  [](const rust_source &r) { return &r.forms; },
                                   [](const image_format &) { return &IMAGE_FORMS; },
                                   [](const data_file &) { return &IMAGE_FORMS; }},
                      s.family);
@@ -251,6 +267,7 @@ constexpr const comment_form &comment_of(const syntax &s) {
 constexpr const reserved_names &reserved_of(const syntax &s) {
   return *std::visit(family_cases{[](const assembler_text &a) { return a.reserved; },
                                   [](const c_source &c) { return c.reserved; },
+                                  [](const rust_source &r) { return r.reserved; },
                                   [](const image_format &) { return &NO_RESERVED; },
                                   [](const data_file &) { return &NO_RESERVED; }},
                      s.family);
@@ -260,6 +277,7 @@ constexpr const reserved_names &reserved_of(const syntax &s) {
 constexpr label_dots label_dots_of(const syntax &s) {
   return std::visit(family_cases{[](const assembler_text &a) { return a.dots; },
                                  [](const c_source &) { return label_dots::nowhere; },
+                                 [](const rust_source &) { return label_dots::nowhere; },
                                  [](const image_format &) { return label_dots::anywhere; },
                                  [](const data_file &) { return label_dots::anywhere; }},
                     s.family);
@@ -271,6 +289,7 @@ constexpr const hex_notation *hex_notation_of(const syntax &s) {
   return std::visit(
       family_cases{[](const assembler_text &a) { return &a.hex; },
                    [](const c_source &c) { return &c.hex; },
+                   [](const rust_source &r) { return &r.hex; },
                    [](const image_format &) -> const hex_notation * { return nullptr; },
                    [](const data_file &) -> const hex_notation * { return nullptr; }},
       s.family);
@@ -282,6 +301,7 @@ constexpr std::string_view form_noun(const syntax &s) {
   return std::visit(
       family_cases{[](const assembler_text &) { return std::string_view{"directive"}; },
                    [](const c_source &) { return std::string_view{"type"}; },
+                   [](const rust_source &) { return std::string_view{"type"}; },
                    [](const image_format &) { return std::string_view{}; },
                    [](const data_file &) { return std::string_view{"value"}; }},
       s.family);
@@ -292,6 +312,7 @@ constexpr std::string_view form_noun(const syntax &s) {
 constexpr bool bytes_widen(const syntax &s) {
   return std::visit(family_cases{[](const assembler_text &) { return false; },
                                  [](const c_source &) { return true; },
+                                 [](const rust_source &) { return true; },
                                  [](const image_format &) { return false; },
                                  [](const data_file &) { return false; }},
                     s.family);
@@ -311,6 +332,7 @@ constexpr syntax_takes takes(const syntax &s) {
   return std::visit(
       family_cases{[](const assembler_text &) { return syntax_takes{.label = true}; },
                    [](const c_source &) { return syntax_takes{.label = true, .header = true}; },
+                   [](const rust_source &) { return syntax_takes{.label = true}; },
                    [](const image_format &i) {
                      return syntax_takes{.origin = i.origin,
                                          .byte_order = i.byte_order,
@@ -334,6 +356,7 @@ constexpr std::uint64_t room_of(const syntax &s, std::uint32_t origin) {
                                  [&](const image_format &i) {
                                    return i.origin ? (std::uint64_t{1} << 32) - origin : UINT64_MAX;
                                  },
+                                 [](const rust_source &) { return std::uint64_t{UINT64_MAX}; },
                                  [](const data_file &) { return std::uint64_t{UINT64_MAX}; }},
                     s.family);
 }

@@ -57,6 +57,7 @@ const listed_syntax SYNTAXES[] = {
     {"gpasm", "gpasm (PIC16, gputils), a table of retlw"},
     {"c", "C and C++ compilers (C89 on, C++98 on)", ".c"},
     {"avr-c", "avr-gcc and avr-libc, the table in flash", ".c"},
+    {"rust", "rustc (editions 2015 on, no_std too)", ".rs"},
     {"binary", "raw bytes (EPROM, incbin)", ".bin"},
     {"ihex", "Intel HEX", ".hex"},
     {"srec", "Motorola S-record", ".s19"},

@@ -154,8 +154,9 @@ def check(args, syntax, words):
     # The heading: the label, the entries written (0 for a negative count),
     # the width and the directive of the key.
     label = option_value(args, "--label", "sine")
-    typed = re.fullmatch(r"u?int(\d+)_t", directive)
-    bits = int(typed.group(1)) if typed else 16 if words else 8
+    # A C or Rust type names its bits (uint16_t, i16), where widened ones show.
+    typed = re.fullmatch(r"u?int(\d+)_t|[iu](\d+)", directive)
+    bits = int(typed.group(1) or typed.group(2)) if typed else 16 if words else 8
     n = len(values)
     heading = (f"{label}: {n} {'entry' if n == 1 else 'entries'}, {bits}-bit, "
                f"written with {directive}")
