@@ -10,6 +10,7 @@
 #include "c_table.hpp"
 #include "comment.hpp"
 #include "fit.hpp"
+#include "hdl.hpp"
 #include "help.hpp"
 #include "image.hpp"
 #include "layout.hpp"
@@ -156,10 +157,30 @@ int written_bits(const command_line &call, const value_form &form) {
   return !call.width_given && s.bytes_widen ? width_of_form(s, form) : call.bits;
 }
 
+// A hardware description's values, held exactly by its width (signed
+// where any is negative) and its integers, or the reason and the end.
+value_range hdl_range_or_refuse(const char *name, const command_line &call) {
+  const syntax &s = *call.assembler;
+  const value_range r = range_of(call.params, call.span);
+  if (hdl_holds(*s.hdl, r, call.bits)) return r;
+  explain_hdl_misfit(stderr, shown(name), s.name, *s.hdl, r, call.bits);
+  std::exit(EXIT_USAGE);
+}
+
+[[noreturn]] void write_hdl_call(const char *name, const command_line &call,
+                                 std::string_view heading) {
+  const hdl_format format{call.label,    call.assembler->hdl, call.bits, call.per_line,
+                          hdl_range_or_refuse(name, call),    heading,   call.hex};
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out, emit_hdl(call.params, call.span, format, out.stream));
+}
+
 // The picture of the table the same call writes, with the form it would use.
 [[noreturn]] void draw_plot(const char *name, const command_line &call, int argc,
                             const char *const *argv) {
   const value_form &form = form_or_refuse(name, call);
+  if (call.assembler->hdl != nullptr) hdl_range_or_refuse(name, call);
   const plot_format picture{call.label, &form, written_bits(call, form), argc, argv};
   output_file out;
   open_table(name, call, out);
@@ -236,6 +257,7 @@ int main(int argc, char **argv) {
       call.comment ? call_comment(*call.assembler, argc, argv) : comment_line{};
   const std::string_view heading = text_of(comment);
   if (call.assembler->c_family != nullptr) write_c_call(name, call, form, heading);
+  if (call.assembler->hdl != nullptr) write_hdl_call(name, call, heading);
   table_format format = format_for(call, form);
   if (misfit_of(call.params, call.span, format) != line_misfit::none) {
     explain_line_misfit(stderr, shown(name), call.params, call.span, format, *call.assembler);

@@ -10,6 +10,7 @@
 
 #include "args.hpp"
 #include "c_table.hpp"
+#include "hdl.hpp"
 #include "table.hpp"
 
 // "--" and a lowercase letter: no such first argument has ever made a table
@@ -206,6 +207,9 @@ void check_c(command_line &c) {
            static_cast<int>(s.name.size()), s.name.data());
   else if (s.c_family != nullptr && c.span.entries == 0)
     refuse(c, "%.*s: a count of %d gives no entry, and a C array needs one",
+           static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
+  else if (s.hdl != nullptr && c.span.entries == 0)
+    refuse(c, "%.*s: a count of %d gives no entry, and a table needs one",
            static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
 }
 
@@ -507,7 +511,8 @@ bool has_origin(const syntax &s) {
 }
 
 bool has_wide_forms(const syntax &s) {
-  return !s.quads[0].directive.empty() && s.image == nullptr && s.c_family == nullptr;
+  return !s.quads[0].directive.empty() && s.image == nullptr && s.c_family == nullptr &&
+         s.hdl == nullptr;
 }
 
 bool has_byte_order(const syntax &s) {
@@ -593,7 +598,12 @@ void check_include(command_line &c) {
 }
 
 void check_label(command_line &c) {
-  if (is_label(c.label, *c.assembler)) return;
+  const syntax &s = *c.assembler;
+  if (s.hdl != nullptr && !(is_label(c.label, s) && is_hdl_label(*s.hdl, c.label)))
+    refuse(c, "'%s' is not a label for %.*s: %.*s, at most %d characters", shown(c.label).text,
+           static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(s.hdl->label_rule.size()),
+           s.hdl->label_rule.data(), static_cast<int>(LABEL_MAX));
+  if (s.hdl != nullptr || is_label(c.label, s)) return;
   const label_dots dots = c.assembler->dots;
   refuse(c, "'%s' is not a label for %.*s: %s first, then %s, at most %d characters",
          shown(c.label).text, static_cast<int>(c.assembler->name.size()), c.assembler->name.data(),

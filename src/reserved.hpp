@@ -17,3 +17,5 @@ extern const reserved_names GAS_RESERVED;
 extern const reserved_names SDAS_RESERVED;
 extern const reserved_names C_RESERVED;
 extern const reserved_names AVR_C_RESERVED;
+extern const reserved_names VHDL_RESERVED;
+extern const reserved_names VERILOG_RESERVED;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "c_table.hpp"
+#include "hdl.hpp"
 #include "params.hpp"
 #include "reserved.hpp"
 
@@ -96,6 +97,28 @@ constexpr syntax c_syntax(std::string_view name, std::string_view what,
           .bytes_widen = true,
           .array_bytes_max = array_bytes_max,
           .quads = {plain("int32_t", -2147483648, 2147483647), plain("uint32_t", 0, 4294967295)}};
+}
+
+// A hardware description: values of N bits, unsigned where none is
+// negative, else signed (hdl_holds holds them to N bits exactly, where the
+// forms hold them to their container's).
+constexpr syntax hdl_syntax(std::string_view name, std::string_view what,
+                            std::string_view comment_open, const reserved_names &reserved,
+                            const hdl_source &source, std::string_view suffix) {
+  return {.name = name,
+          .assembler = what,
+          .comment_open = comment_open,
+          .dots = label_dots::nowhere,
+          .bytes = {plain("unsigned", 0, 255), plain("signed", -128, 127)},
+          .words = {plain("unsigned", 0, 65535), plain("signed", -32768, 32767)},
+          .lines = ANY_LINE,
+          .reserved = &reserved,
+          .file_suffix = suffix,
+          .hex = {"", "", false},
+          .form_noun = "element",
+          .triples = {plain("unsigned", 0, 16777215), plain("signed", -8388608, 8388607)},
+          .quads = {plain("unsigned", 0, 4294967295), plain("signed", -2147483648, 2147483647)},
+          .hdl = &source};
 }
 
 // What each assembler was found to take quietly, tried with the assembler
@@ -274,6 +297,11 @@ constexpr syntax SYNTAXES[] = {
     image_syntax("mem", "Verilog $readmemh, one value a line in hex", "// ", "", MEM, ".mem"),
     image_syntax("mif", "Intel (Altera) Memory Initialization File", "-- ", "%", MIF, ".mif"),
     image_syntax("coe", "Xilinx coefficient file", "; ", "", COE, ".coe"),
+    // Hardware descriptions: a package of a constant, a module of a ROM.
+    hdl_syntax("vhdl", "VHDL-93 and VHDL-2008 tools (a package)", "-- ", VHDL_RESERVED,
+               VHDL_PACKAGE, ".vhd"),
+    hdl_syntax("verilog", "Verilog-2005 and SystemVerilog tools (a ROM module)", "// ",
+               VERILOG_RESERVED, VERILOG_ROM, ".v"),
 };
 
 // The writer copies each directive and operator text in one block.

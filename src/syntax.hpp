@@ -91,6 +91,8 @@ struct image_format {
 };
 // How a syntax of the C family writes its translation unit (c_table.hpp).
 struct c_layout;
+// How a hardware description writes its source (hdl.hpp).
+struct hdl_source;
 
 // Up to FORMS_MAX forms a width, tried in order: the first that holds every
 // value of a table writes it. An absent form has an empty directive. Every
@@ -137,6 +139,9 @@ struct syntax {
   // has no such directive.
   value_form triples[FORMS_MAX] = {};
   value_form quads[FORMS_MAX] = {};
+  // A hardware description (a VHDL package, a Verilog module); nullptr
+  // for any other.
+  const hdl_source *hdl = nullptr;
 };
 
 // The width of the directives that hold entries of `bits` bits in s: 8, 16,
