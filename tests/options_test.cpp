@@ -62,6 +62,8 @@ const listed_syntax SYNTAXES[] = {
     {"mem", "Verilog $readmemh, one value a line in hex", ".mem"},
     {"mif", "Intel (Altera) Memory Initialization File", ".mif"},
     {"coe", "Xilinx coefficient file", ".coe"},
+    {"vhdl", "VHDL-93 and VHDL-2008 tools (a package)", ".vhd"},
+    {"verilog", "Verilog-2005 and SystemVerilog tools (a ROM module)", ".v"},
 };
 
 // "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
