@@ -144,9 +144,8 @@ char *put_template(char *out, std::string_view text, const field_set &set) {
     out = put_text(out, text.substr(0, open));
     const std::size_t close = text.find('}', open);
     const std::string_view name = text.substr(open + 1, close - open - 1);
-    const auto *f = std::find_if(std::begin(set.fields), std::end(set.fields),
-                                 [&](const field &each) { return each.name == name; });
-    if (f != std::end(set.fields)) out = put_text(out, f->text);
+    for (const field &each : set.fields)
+      if (each.name == name) out = put_text(out, each.text);
     text.remove_prefix(close + 1);
   }
   return put_text(out, text);
@@ -242,7 +241,8 @@ bool emit_hdl(const table_params &params, table_span span, const hdl_format &for
       b.end = put_text(b.end, s.separator);
     }
     if (span.entries == 1) b.end = put_text(b.end, s.lone_open);
-    if (s.indexed) b.end = put_text(put_whole(put_text(b.end, s.index_open), i - span.first), s.index_close);
+    if (s.indexed)
+      b.end = put_text(put_whole(put_text(b.end, s.index_open), i - span.first), s.index_close);
     b.end = put_text(put_literal(b.end, signed_value(p), format), s.value_close);
     column = column + 1 == format.per_line ? 0 : column + 1;
   });

@@ -169,8 +169,13 @@ value_range hdl_range_or_refuse(const char *name, const command_line &call) {
 
 [[noreturn]] void write_hdl_call(const char *name, const command_line &call,
                                  std::string_view heading) {
-  const hdl_format format{call.label,    call.assembler->hdl, call.bits, call.per_line,
-                          hdl_range_or_refuse(name, call),    heading,   call.hex};
+  const hdl_format format{call.label,
+                          call.assembler->hdl,
+                          call.bits,
+                          call.per_line,
+                          hdl_range_or_refuse(name, call),
+                          heading,
+                          call.hex};
   output_file out;
   open_table(name, call, out);
   written(name, call, out, emit_hdl(call.params, call.span, format, out.stream));

@@ -601,8 +601,9 @@ void check_label(command_line &c) {
   const syntax &s = *c.assembler;
   if (s.hdl != nullptr && !(is_label(c.label, s) && is_hdl_label(*s.hdl, c.label)))
     refuse(c, "'%s' is not a label for %.*s: %.*s, at most %d characters", shown(c.label).text,
-           static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(s.hdl->label_rule.size()),
-           s.hdl->label_rule.data(), static_cast<int>(LABEL_MAX));
+           static_cast<int>(s.name.size()), s.name.data(),
+           static_cast<int>(s.hdl->label_rule.size()), s.hdl->label_rule.data(),
+           static_cast<int>(LABEL_MAX));
   if (s.hdl != nullptr || is_label(c.label, s)) return;
   const label_dots dots = c.assembler->dots;
   refuse(c, "'%s' is not a label for %.*s: %s first, then %s, at most %d characters",
