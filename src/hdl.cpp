@@ -145,6 +145,7 @@ char *put_template(char *out, std::string_view text, const field_set &set) {
     const std::size_t close = text.find('}', open);
     const std::string_view name = text.substr(open + 1, close - open - 1);
     for (const field &each : set.fields)
+      // cppcheck-suppress useStlAlgorithm ; each name is one field's, copied where found
       if (each.name == name) out = put_text(out, each.text);
     text.remove_prefix(close + 1);
   }
