@@ -12,6 +12,7 @@
 #include "comment.hpp"
 #include "data.hpp"
 #include "fit.hpp"
+#include "hdl.hpp"
 #include "help.hpp"
 #include "image.hpp"
 #include "layout.hpp"
@@ -162,10 +163,22 @@ int written_bits(const command_line &call, const value_form &form) {
   return !call.width_given && bytes_widen(s) ? width_of_form(s, form) : call.bits;
 }
 
+// A hardware description's values, held exactly by its width (signed
+// where any is negative) and its integers, or the reason and the end.
+value_range hdl_range_or_refuse(const char *name, const command_line &call,
+                                const hdl_source &language) {
+  const value_range r = range_of(call.params, call.span);
+  if (hdl_holds(language, r, call.bits)) return r;
+  explain_hdl_misfit(stderr, shown(name), call.assembler->name, language, r, call.bits);
+  std::exit(EXIT_USAGE);
+}
+
 // The picture of the table the same call writes, with the form it would use.
 [[noreturn]] void draw_plot(const char *name, const command_line &call, int argc,
                             const char *const *argv) {
   const value_form &form = form_or_refuse(name, call);
+  if (const auto *hdl = std::get_if<hdl_text>(&call.assembler->family))
+    hdl_range_or_refuse(name, call, *hdl->language);
   const plot_format picture{call.label, &form, written_bits(call, form), argc, argv};
   output_file out;
   open_table(name, call, out);
@@ -239,6 +252,19 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   written(name, call, out, emit_rust_table(call.params, call.span, format, out.stream));
 }
 
+// A VHDL package or a Verilog module.
+[[noreturn]] void write_hdl_call(const char *name, const command_line &call, const hdl_text &text,
+                                 int argc, const char *const *argv) {
+  form_or_refuse(name, call);
+  const value_range range = hdl_range_or_refuse(name, call, *text.language);
+  const comment_line comment = heading_of(call, argc, argv);
+  const hdl_format format{call.label, text.language,    call.bits, call.per_line,
+                          range,      text_of(comment), call.hex};
+  output_file out;
+  open_table(name, call, out);
+  written(name, call, out, emit_hdl(call.params, call.span, format, out.stream));
+}
+
 // A memory image: the values computed once, into the image's bytes, which
 // are checked against the width before anything is opened.
 [[noreturn]] void write_image_call(const char *name, const command_line &call,
@@ -295,6 +321,7 @@ int main(int argc, char **argv) {
           [&](const assembler_text &text) { write_text_call(name, call, text, argc, argv); },
           [&](const c_source &source) { write_c_call(name, call, source, argc, argv); },
           [&](const rust_source &source) { write_rust_call(name, call, source, argc, argv); },
+          [&](const hdl_text &text) { write_hdl_call(name, call, text, argc, argv); },
           [&](const image_format &form) { write_image_call(name, call, form, argc, argv); },
           [&](const data_file &file) { write_data_call(name, call, file, argc, argv); }},
       call.assembler->family);

@@ -11,6 +11,7 @@
 #include "args.hpp"
 #include "c_table.hpp"
 #include "data.hpp"
+#include "hdl.hpp"
 #include "table.hpp"
 
 // "--" and a lowercase letter: no such first argument has ever made a table
@@ -207,6 +208,9 @@ void check_c(command_line &c) {
            static_cast<int>(s.name.size()), s.name.data());
   else if (c.span.entries == 0 && takes(s).header)
     refuse(c, "%.*s: a count of %d gives no entry, and a C array needs one",
+           static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
+  else if (std::holds_alternative<hdl_text>(s.family) && c.span.entries == 0)
+    refuse(c, "%.*s: a count of %d gives no entry, and a table needs one",
            static_cast<int>(s.name.size()), s.name.data(), static_cast<int>(c.params.count));
 }
 
@@ -619,8 +623,15 @@ void check_include(command_line &c) {
 }
 
 void check_label(command_line &c) {
-  if (is_label(c.label, *c.assembler)) return;
-  const label_dots dots = label_dots_of(*c.assembler);
+  const syntax &s = *c.assembler;
+  const auto *hdl = std::get_if<hdl_text>(&s.family);
+  if (hdl != nullptr && !(is_label(c.label, s) && is_hdl_label(*hdl->language, c.label)))
+    refuse(c, "'%s' is not a label for %.*s: %.*s, at most %d characters", shown(c.label).text,
+           static_cast<int>(s.name.size()), s.name.data(),
+           static_cast<int>(hdl->language->label_rule.size()), hdl->language->label_rule.data(),
+           static_cast<int>(LABEL_MAX));
+  if (hdl != nullptr || is_label(c.label, s)) return;
+  const label_dots dots = label_dots_of(s);
   refuse(c, "'%s' is not a label for %.*s: %s first, then %s, at most %d characters",
          shown(c.label).text, static_cast<int>(c.assembler->name.size()), c.assembler->name.data(),
          dots == label_dots::anywhere ? "a letter, '_' or '.'" : "a letter or '_'",

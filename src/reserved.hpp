@@ -20,3 +20,5 @@ extern const reserved_names AVR_C_RESERVED;
 extern const reserved_names GPASM_RESERVED;
 // In reserved_rust.cpp.
 extern const reserved_names RUST_RESERVED;
+extern const reserved_names VHDL_RESERVED;
+extern const reserved_names VERILOG_RESERVED;

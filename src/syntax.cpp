@@ -6,6 +6,7 @@
 
 #include "c_table.hpp"
 #include "data.hpp"
+#include "hdl.hpp"
 #include "params.hpp"
 #include "reserved.hpp"
 #include "rust_table.hpp"
@@ -52,6 +53,15 @@ constexpr width_forms C_TYPES{
     .quads = {plain("int32_t", -2147483648, 2147483647), plain("uint32_t", 0, 4294967295)}};
 
 constexpr comment_form SEMICOLON{.open = "; "};
+
+// A hardware description: values of N bits, unsigned where none is
+// negative, else signed (hdl_holds holds them to N bits exactly, where the
+// forms hold them to their container's).
+constexpr width_forms HDL_ELEMENTS{
+    .bytes = {plain("unsigned", 0, 255), plain("signed", -128, 127)},
+    .words = {plain("unsigned", 0, 65535), plain("signed", -32768, 32767)},
+    .triples = {plain("unsigned", 0, 16777215), plain("signed", -8388608, 8388607)},
+    .quads = {plain("unsigned", 0, 4294967295), plain("signed", -2147483648, 2147483647)}};
 
 // What each assembler was found to take quietly, tried with the assembler
 // itself. Where it takes more than these ranges without a word (GNU as,
@@ -298,6 +308,21 @@ constexpr syntax SYNTAXES[] = {
                                                plain("u32", 0, 4294967295)}},
                            .reserved = &RUST_RESERVED,
                            .hex = {"0x", "", false}}},
+    // Hardware descriptions: a package of a constant, a module of a ROM.
+    {.name = "vhdl",
+     .reader = "VHDL-93 and VHDL-2008 tools (a package)",
+     .file_suffix = ".vhd",
+     .family = hdl_text{.language = &VHDL_PACKAGE,
+                        .comment = {.open = "-- "},
+                        .forms = HDL_ELEMENTS,
+                        .reserved = &VHDL_RESERVED}},
+    {.name = "verilog",
+     .reader = "Verilog-2005 and SystemVerilog tools (a ROM module)",
+     .file_suffix = ".v",
+     .family = hdl_text{.language = &VERILOG_ROM,
+                        .comment = {.open = "// "},
+                        .forms = HDL_ELEMENTS,
+                        .reserved = &VERILOG_RESERVED}},
     // Memory images. $readmemh reads Verilog comments; a MIF a "--" line, a
     // COE file a ';' line.
     {.name = "binary",

@@ -166,6 +166,20 @@ struct rust_source {
   hex_notation hex{};
 };
 
+// How a hardware description writes its source (hdl.hpp).
+struct hdl_source;
+
+// A hardware description (hdl.cpp): a VHDL package of a constant array, a
+// Verilog module of a ROM. Its elements are N bits, signed where a value is
+// negative; --hex writes them in the language's own base 16.
+struct hdl_text {
+  const hdl_source *language = nullptr;
+  comment_form comment{};
+  width_forms forms{};
+  const reserved_names *reserved = nullptr;
+  hex_notation hex{};
+};
+
 // A memory image instead of source text: raw bytes, a loader's records or an
 // FPGA tool's memory file, written by the image writer (image.cpp). It has
 // no label, no lines of directives and no reserved names; its bytes or words
@@ -194,7 +208,8 @@ struct data_file {
   comment_form comment{};
 };
 
-using syntax_family = std::variant<assembler_text, c_source, rust_source, image_format, data_file>;
+using syntax_family =
+    std::variant<assembler_text, c_source, rust_source, hdl_text, image_format, data_file>;
 
 struct syntax {
   std::string_view name;
@@ -238,6 +253,7 @@ constexpr const width_forms &forms_of(const syntax &s) {
   return *std::visit(family_cases{[](const assembler_text &a) { return &a.forms; },
                                   [](const c_source &c) { return &c.forms; },
                                   [](const rust_source &r) { return &r.forms; },
+                                  [](const hdl_text &h) { return &h.forms; },
                                   [](const image_format &) { return &IMAGE_FORMS; },
                                   [](const data_file &) { return &IMAGE_FORMS; }},
                      s.family);
@@ -268,6 +284,7 @@ constexpr const reserved_names &reserved_of(const syntax &s) {
   return *std::visit(family_cases{[](const assembler_text &a) { return a.reserved; },
                                   [](const c_source &c) { return c.reserved; },
                                   [](const rust_source &r) { return r.reserved; },
+                                  [](const hdl_text &h) { return h.reserved; },
                                   [](const image_format &) { return &NO_RESERVED; },
                                   [](const data_file &) { return &NO_RESERVED; }},
                      s.family);
@@ -278,6 +295,7 @@ constexpr label_dots label_dots_of(const syntax &s) {
   return std::visit(family_cases{[](const assembler_text &a) { return a.dots; },
                                  [](const c_source &) { return label_dots::nowhere; },
                                  [](const rust_source &) { return label_dots::nowhere; },
+                                 [](const hdl_text &) { return label_dots::nowhere; },
                                  [](const image_format &) { return label_dots::anywhere; },
                                  [](const data_file &) { return label_dots::anywhere; }},
                     s.family);
@@ -287,11 +305,11 @@ constexpr label_dots label_dots_of(const syntax &s) {
 // its own form (an image).
 constexpr const hex_notation *hex_notation_of(const syntax &s) {
   return std::visit(
-      family_cases{[](const assembler_text &a) { return &a.hex; },
-                   [](const c_source &c) { return &c.hex; },
-                   [](const rust_source &r) { return &r.hex; },
-                   [](const image_format &) -> const hex_notation * { return nullptr; },
-                   [](const data_file &) -> const hex_notation * { return nullptr; }},
+      family_cases{
+          [](const assembler_text &a) { return &a.hex; }, [](const c_source &c) { return &c.hex; },
+          [](const rust_source &r) { return &r.hex; }, [](const hdl_text &h) { return &h.hex; },
+          [](const image_format &) -> const hex_notation * { return nullptr; },
+          [](const data_file &) -> const hex_notation * { return nullptr; }},
       s.family);
 }
 
@@ -302,6 +320,7 @@ constexpr std::string_view form_noun(const syntax &s) {
       family_cases{[](const assembler_text &) { return std::string_view{"directive"}; },
                    [](const c_source &) { return std::string_view{"type"}; },
                    [](const rust_source &) { return std::string_view{"type"}; },
+                   [](const hdl_text &) { return std::string_view{"element"}; },
                    [](const image_format &) { return std::string_view{}; },
                    [](const data_file &) { return std::string_view{"value"}; }},
       s.family);
@@ -310,12 +329,12 @@ constexpr std::string_view form_noun(const syntax &s) {
 // Whether a table that no byte form holds takes the word forms, without
 // --words (and then the 32-bit ones).
 constexpr bool bytes_widen(const syntax &s) {
-  return std::visit(family_cases{[](const assembler_text &) { return false; },
-                                 [](const c_source &) { return true; },
-                                 [](const rust_source &) { return true; },
-                                 [](const image_format &) { return false; },
-                                 [](const data_file &) { return false; }},
-                    s.family);
+  return std::visit(
+      family_cases{
+          [](const assembler_text &) { return false; }, [](const c_source &) { return true; },
+          [](const rust_source &) { return true; }, [](const hdl_text &) { return false; },
+          [](const image_format &) { return false; }, [](const data_file &) { return false; }},
+      s.family);
 }
 
 // What a syntax does with the options that only some take.
@@ -333,6 +352,7 @@ constexpr syntax_takes takes(const syntax &s) {
       family_cases{[](const assembler_text &) { return syntax_takes{.label = true}; },
                    [](const c_source &) { return syntax_takes{.label = true, .header = true}; },
                    [](const rust_source &) { return syntax_takes{.label = true}; },
+                   [](const hdl_text &) { return syntax_takes{.label = true}; },
                    [](const image_format &i) {
                      return syntax_takes{.origin = i.origin,
                                          .byte_order = i.byte_order,
@@ -357,6 +377,7 @@ constexpr std::uint64_t room_of(const syntax &s, std::uint32_t origin) {
                                    return i.origin ? (std::uint64_t{1} << 32) - origin : UINT64_MAX;
                                  },
                                  [](const rust_source &) { return std::uint64_t{UINT64_MAX}; },
+                                 [](const hdl_text &) { return std::uint64_t{UINT64_MAX}; },
                                  [](const data_file &) { return std::uint64_t{UINT64_MAX}; }},
                     s.family);
 }

@@ -66,6 +66,8 @@ const listed_syntax SYNTAXES[] = {
     {"coe", "Xilinx coefficient file", ".coe"},
     {"csv", "CSV for spreadsheets and scripts: index,value a line", ".csv"},
     {"json", "JSON: one object, its values an array of numbers", ".json"},
+    {"vhdl", "VHDL-93 and VHDL-2008 tools (a package)", ".vhd"},
+    {"verilog", "Verilog-2005 and SystemVerilog tools (a ROM module)", ".v"},
 };
 
 // "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
