@@ -58,6 +58,8 @@ const listed_syntax SYNTAXES[] = {
     {"c", "C and C++ compilers (C89 on, C++98 on)", ".c"},
     {"avr-c", "avr-gcc and avr-libc, the table in flash", ".c"},
     {"rust", "rustc (editions 2015 on, no_std too)", ".rs"},
+    {"vhdl", "VHDL-93 and VHDL-2008 tools (a package)", ".vhd"},
+    {"verilog", "Verilog-2005 and SystemVerilog tools (a ROM module)", ".v"},
     {"binary", "raw bytes (EPROM, incbin)", ".bin"},
     {"ihex", "Intel HEX", ".hex"},
     {"srec", "Motorola S-record", ".s19"},
@@ -66,8 +68,6 @@ const listed_syntax SYNTAXES[] = {
     {"coe", "Xilinx coefficient file", ".coe"},
     {"csv", "CSV for spreadsheets and scripts: index,value a line", ".csv"},
     {"json", "JSON: one object, its values an array of numbers", ".json"},
-    {"vhdl", "VHDL-93 and VHDL-2008 tools (a package)", ".vhd"},
-    {"verilog", "Verilog-2005 and SystemVerilog tools (a ROM module)", ".v"},
 };
 
 // "the syntaxes are default, ca65, ...", as an unknown syntax is answered.
