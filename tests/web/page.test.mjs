@@ -9,6 +9,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -25,7 +26,20 @@ function sinetab(args) {
   return { status: r.status, out: r.stdout, err: r.stderr.toString() };
 }
 
+// The program's reason for a refusal, as the page shows it: its lines
+// without the program's name, the usage and the pointer to the help; for a
+// call of numbers alone, which gets the usage alone, the same numbers read
+// as written say why.
+function reasonOf(args) {
+  const r = sinetab(args);
+  const plain = !args.some((a) => a.startsWith('-'));
+  const err = plain && r.status !== 0 ? sinetab(['--', ...args]).err : r.err;
+  return err.split('\n').filter((l) => l !== '' && !/^usage: |^ {7}|^Try '/.test(l))
+    .map((l) => l.replace(/^sinetab: /, '')).join('\n');
+}
+
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const zipped = new Map();
 let server;
 let origin;
 let browser;
@@ -40,8 +54,14 @@ before(async () => {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
+    // Compressed where the browser takes it, as any web server would.
+    const headers = { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (/\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+      if (!zipped.has(file)) zipped.set(file, gzipSync(readFileSync(file)));
+      response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip' }).end(zipped.get(file));
+    } else {
+      response.writeHead(200, headers).end(readFileSync(file));
+    }
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   origin = `http://127.0.0.1:${server.address().port}`;
@@ -74,10 +94,17 @@ async function open(query = '') {
   page.on('pageerror', (e) => assert.fail(`the page failed: ${e.message}`));
   await page.goto(`${origin}/${query}`);
   await page.waitForSelector('body[data-ready="yes"]');
+  await settled(page);
   return page;
 }
 
-// Sets fields as typing or ticking would, each one firing its events.
+// The page has shown the table of its fields: the worker has no call left.
+async function settled(page) {
+  await page.waitForFunction(() => document.body.dataset.busy === 'no');
+}
+
+// Sets fields as typing or ticking would, each one firing its events, and
+// waits for the table they make.
 async function setFields(page, values) {
   await page.evaluate((values) => {
     for (const [name, value] of Object.entries(values)) {
@@ -87,6 +114,7 @@ async function setFields(page, values) {
       input.dispatchEvent(new Event('input', { bubbles: true }));
     }
   }, values);
+  await settled(page);
 }
 
 async function shown(page) {
@@ -98,14 +126,39 @@ async function shown(page) {
   }));
 }
 
-// The table shown must be the native program's, byte for byte.
+// What the program says each syntax takes, read from its own listing.
+function listing() {
+  const lines = sinetab(['--help=syntaxes']).out.toString().split('\n').map((l) => l.split('\t'));
+  return {
+    numbers: lines.filter((f) => f[0] === 'number').map((f) => f[1]),
+    options: lines.filter((f) => f[0] === 'option').map((f) => ({ name: f[1], value: f[2], suffix: f[3] })),
+    syntaxes: lines.filter((f) => f[0] === 'syntax')
+      .map((f) => ({ name: f[1], suffix: f[2], kind: f[3], takes: f[5].split(' ') })),
+  };
+}
+
+// Raw bytes as a person reads them: each line the offset of its first byte
+// and up to 16 bytes, in hex.
+function hexDump(bytes) {
+  let dump = '';
+  for (let at = 0; at < bytes.length; at += 16)
+    dump += `${at.toString(16).padStart(8, '0')}  ${[...bytes.subarray(at, at + 16)]
+      .map((b) => b.toString(16).padStart(2, '0')).join(' ')}\n`;
+  return dump;
+}
+
+// The table shown must be the native program's, byte for byte (a raw
+// image's bytes as their hex dump).
 async function expectNative(page, args) {
   const s = await shown(page);
   assert.deepEqual(s.call, args);
   const r = sinetab(args);
   assert.equal(r.status, 0, r.err);
-  assert.ok(Buffer.from(s.table, 'latin1').equals(r.out), `the table of ${args.join(' ')}`);
-  assert.equal(s.message, r.err);
+  const syntax = args.includes('--syntax') ? args[args.indexOf('--syntax') + 1] : 'default';
+  const raw = listing().syntaxes.find((x) => x.name === syntax).kind === 'bytes';
+  const want = raw && !args.includes('--plot') ? Buffer.from(hexDump(r.out), 'latin1') : r.out;
+  assert.ok(Buffer.from(s.table, 'latin1').equals(want), `the table of ${args.join(' ')}`);
+  assert.equal(s.message, '');
 }
 
 test('the fields make the native table, for every syntax and form', async () => {
@@ -194,12 +247,12 @@ test('--bits, --two-pi and --half-step make the native table and picture', async
   const r = sinetab(refused.call);
   assert.deepEqual(refused.call, ['--syntax', 'z80', '--bits', '24', '--two-pi', '2147483647', '256', '0']);
   assert.equal(r.status, 1);
-  assert.equal(refused.message, r.err);
+  assert.equal(refused.message, reasonOf(refused.call));
   assert.equal(refused.table, '');
   await page.close();
 });
 
-test('a refusal shows the program\'s own message', async () => {
+test('a refusal shows the program\'s reason, at the field it names', async () => {
   const page = await open();
   for (const [values, args] of [
     [{ count: '0' }, ['56', '0', '0']],
@@ -212,9 +265,26 @@ test('a refusal shows the program\'s own message', async () => {
     assert.deepEqual(s.call, args);
     const r = sinetab(args);
     assert.equal(r.status, 1);
-    assert.ok(r.err.length > 0);
-    assert.equal(s.message, r.err);
+    const reason = reasonOf(args);
+    assert.ok(reason.length > 0 && !reason.includes('usage'), reason);
+    assert.equal(s.message, reason);
     assert.equal(s.table, '');
+  }
+  // Each reason stands beside the field it is about, which is marked.
+  for (const [values, field] of [
+    [{ syntax: 'default', label: '', 'per-line': '99' }, 'per-line'],
+    [{ 'per-line': '', count: 'x' }, 'count'],
+    [{ count: '64', syntax: 'z80', label: 'ld' }, 'label'],
+    [{ label: '', syntax: 'ihex', origin: '0x1_0000' }, 'origin'],
+  ]) {
+    await setFields(page, values);
+    const at = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return { box: m.closest('.field')?.dataset.option ?? null, text: m.textContent,
+        invalid: [...document.querySelectorAll('[aria-invalid=true]')].map((e) => e.id) };
+    });
+    assert.equal(at.box, field, at.text);
+    assert.deepEqual(at.invalid, [field]);
   }
   await page.close();
 });
@@ -236,6 +306,7 @@ test('a shared link reopens the same table', async () => {
   await again.waitForSelector('body[data-ready="yes"]');
   await Promise.all([again.waitForNavigation(), again.goto(href)]);
   await again.waitForSelector('body[data-ready="yes"]');
+  await settled(again);
   const t = await shown(again);
   assert.deepEqual(t.call, s.call);
   assert.equal(t.table, s.table);
@@ -272,6 +343,15 @@ test('Download saves the table, named for the syntax', async () => {
   const image = join(downloads, 'sine.bin');
   await download(page, session);
   assert.ok(readFileSync(image).equals(sinetab(['--syntax', 'binary', '127', '256', '128']).out));
+  // A C header is a .h, its table a .c.
+  await setFields(page, { syntax: 'c', label: 'wave', header: true });
+  await download(page, session);
+  assert.ok(readFileSync(join(downloads, 'wave.h')).equals(
+    sinetab(['--syntax', 'c', '--label', 'wave', '--header', '127', '256', '128']).out));
+  await setFields(page, { header: false });
+  await download(page, session);
+  assert.ok(readFileSync(join(downloads, 'wave.c')).equals(
+    sinetab(['--syntax', 'c', '--label', 'wave', '127', '256', '128']).out));
   await page.close();
 });
 
@@ -287,13 +367,14 @@ test('Copy puts the table on the clipboard', async () => {
     sinetab(['--syntax', 'nasm', '100', '40', '0']).out));
   // The clipboard holds text: bytes a text cannot carry are not offered to
   // it, while an image of printable bytes alone still copies as it is.
-  const copyable = async () => page.evaluate(() => !document.getElementById('copy').disabled);
-  await setFields(page, { maxsine: '127', count: '64', offset: '128', syntax: 'binary' });
-  assert.equal(await copyable(), false);
-  await setFields(page, { maxsine: '10', count: '8', offset: '80' });
-  assert.equal(await copyable(), true);
-  await setFields(page, { syntax: 'ihex' });
-  assert.equal(await copyable(), true);
+  // A raw image is shown and copied as a hex dump: each line the offset of
+  // its first byte and 16 bytes, as a person reads bytes.
+  await setFields(page, { maxsine: '127', count: '40', offset: '128', syntax: 'binary' });
+  const dump = hexDump(sinetab(['--syntax', 'binary', '127', '40', '128']).out);
+  assert.equal((await shown(page)).table, dump);
+  await page.click('#copy');
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), dump);
   await page.close();
 });
 
