@@ -14,11 +14,16 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
+import lighthouse from 'lighthouse';
+import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 import puppeteer from 'puppeteer-core';
 
 const webDir = resolve(process.env.SINETAB_WEB ?? 'build-ci/wasm/web');
 const native = resolve(process.env.SINETAB_NATIVE ?? 'build-ci/gcc/sinetab');
 const chromium = process.env.SINETAB_CHROMIUM ?? '/usr/bin/chromium';
+// The screens the page is laid out for: a laptop's and a phone's.
+const DESK = { width: 1366, height: 900 };
+const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 
 // The native program as a person calls it, by the name "sinetab".
 function sinetab(args) {
@@ -89,8 +94,9 @@ async function newPage() {
   return page;
 }
 
-async function open(query = '') {
+async function open(query = '', view = null) {
   const page = await newPage();
+  if (view) await page.setViewport(view);
   page.on('pageerror', (e) => assert.fail(`the page failed: ${e.message}`));
   await page.goto(`${origin}/${query}`);
   await page.waitForSelector('body[data-ready="yes"]');
@@ -425,4 +431,211 @@ test('the picture is the program\'s, and the page is not blank', async () => {
   });
   assert.ok(drawn.blue > 100 && drawn.red > 100, JSON.stringify(drawn));
   await page.close();
+});
+
+// Values each option is accepted with, and what it needs beside it.
+const ACCEPTED = {
+  syntax: [], label: ['--label', 'wave'], words: ['--words'], bits: ['--bits', '16'],
+  'two-pi': ['--two-pi'], 'half-step': ['--half-step'], hex: ['--hex'], 'per-line': ['--per-line', '4'],
+  start: ['--start', '1'], entries: ['--entries', '10'], comment: ['--comment'], output: ['--output', '-'],
+  header: ['--header'], include: ['--include', 'sine.h'], plot: ['--plot'], origin: ['--origin', '0x100'],
+  'big-endian': ['--words', '--big-endian'], size: ['--size', '4096'], fill: ['--size', '4096', '--fill', '0'],
+};
+
+test('the page shows the options each syntax takes, as the program lists and accepts them', async () => {
+  const page = await open();
+  const { numbers, options, syntaxes } = listing();
+  assert.ok(syntaxes.length >= 10 && options.length >= 15);
+  const own = ['output', 'plot'];
+  for (const s of syntaxes) {
+    await setFields(page, { syntax: s.name });
+    const visible = await page.evaluate(() => [...document.querySelectorAll('#fields input, #fields select')]
+      .filter((e) => e.closest('.field').hidden === false).map((e) => e.id));
+    assert.deepEqual(visible.sort(), [...numbers, ...s.takes.filter((o) => !own.includes(o))].sort(), s.name);
+    for (const o of options) {
+      const r = sinetab(['--syntax', s.name, ...ACCEPTED[o.name], '100', '256', '0']);
+      const takes = s.takes.includes(o.name);
+      assert.equal(r.status, takes ? 0 : 1, `--${o.name} with ${s.name}: ${r.err}`);
+      if (!takes) assert.match(r.err, /^sinetab: /);
+    }
+  }
+  // Each syntax's file suffix is the program's, and --help lists the same.
+  const help = sinetab(['--help']).out.toString();
+  for (const s of syntaxes) assert.match(help, new RegExp(`^  ${s.name} +\\${s.suffix} `, 'm'));
+  await page.close();
+});
+
+// Where an element lies in the page's own layout, and how wide the page is.
+async function layout(page) {
+  return page.evaluate(() => {
+    const box = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    return { table: box('table'), plot: box('plot'), fields: box('fields'), message: box('message'),
+      pageWidth: document.documentElement.scrollWidth, width: innerWidth, height: innerHeight,
+      tableScrolls: document.getElementById('table').scrollWidth > document.getElementById('table').clientWidth };
+  });
+}
+
+
+test('on a desktop the fields stand beside the table and picture, both in the first screen', async () => {
+  const page = await open('', DESK);
+  await setFields(page, { count: '256' });
+  const l = await layout(page);
+  assert.ok(l.fields.right <= l.plot.left && l.fields.right <= l.table.left, JSON.stringify(l));
+  assert.ok(l.plot.bottom <= l.height, `the picture ends at ${l.plot.bottom}`);
+  assert.ok(l.table.top < l.height - 96 && l.table.bottom <= l.height, `the table at ${l.table.top}..${l.table.bottom}`);
+  assert.ok(Math.abs(l.plot.width / l.plot.height - 640 / 400) < 0.01);
+  await page.close();
+});
+
+test('on a phone one column fits the width, and the picture keeps its proportion', async () => {
+  const page = await open('', PHONE);
+  // A long line scrolls inside the table, not the page.
+  await setFields(page, { words: true, 'per-line': '64', maxsine: '30000', count: '512' });
+  const l = await layout(page);
+  assert.equal(l.pageWidth, l.width);
+  assert.ok(l.tableScrolls);
+  for (const part of [l.table, l.plot, l.fields]) assert.ok(part.left >= 0 && part.right <= l.width, JSON.stringify(part));
+  assert.ok(Math.abs(l.plot.width / l.plot.height - 640 / 400) < 0.01, JSON.stringify(l.plot));
+  assert.ok(l.plot.width >= l.width - 40);
+  // A refusal typed into a field is in view beside it.
+  await page.focus('#per-line');
+  await page.keyboard.press('End');
+  await page.keyboard.type('9');
+  await settled(page);
+  const m = await layout(page);
+  const field = await page.evaluate(() => document.getElementById('message').closest('.field')?.dataset.option);
+  assert.equal(field, 'per-line');
+  assert.ok(m.message.top >= 0 && m.message.bottom <= m.height && m.message.height > 0, JSON.stringify(m.message));
+  assert.equal((await shown(page)).message, reasonOf(['--words', '--per-line', '649', '30000', '512', '0']));
+  await page.close();
+});
+
+test('a table of a million entries is made off the page\'s thread: typing goes on meanwhile', async (t) => {
+  const page = await open('?syntax=gas&words=1&maxsine=32767&count=1048576');
+  const seen = await page.evaluate(async () => {
+    const label = document.getElementById('label');
+    const lags = [];
+    let ticks = 0;
+    label.value = 'w';
+    label.dispatchEvent(new Event('input', { bubbles: true }));
+    // While the worker makes the table, the page's own timers and input
+    // handlers run: each keystroke's handler returns at once.
+    while (document.body.dataset.busy === 'yes' && ticks < 200) {
+      await new Promise((done) => setTimeout(done, 0));
+      ++ticks;
+      if (lags.length < 5) {
+        const before = performance.now();
+        label.value += 'a';
+        label.dispatchEvent(new Event('input', { bubbles: true }));
+        lags.push(performance.now() - before);
+      }
+    }
+    while (document.body.dataset.busy === 'yes') await new Promise((done) => setTimeout(done, 20));
+    return { lags, ticks, ms: Number(document.getElementById('table').dataset.ms),
+      call: JSON.parse(document.getElementById('table').dataset.call) };
+  });
+  t.diagnostic(`worker ${seen.ms} ms for the last call; ${seen.ticks} timer turns meanwhile; handlers ${seen.lags.map((x) => x.toFixed(2)).join(', ')} ms`);
+  assert.ok(seen.ticks >= 2 && seen.lags.length >= 2, JSON.stringify(seen));
+  // The last table is that of the last keystroke, and it is the program's.
+  assert.deepEqual(seen.call, ['--syntax', 'gas', '--label', `w${'a'.repeat(seen.lags.length)}`, '--words', '32767', '1048576', '0']);
+  const whole = await page.evaluate(() => document.getElementById('table').dataset.whole);
+  assert.equal(whole, 'false');
+  const r = sinetab(seen.call);
+  const head = (await shown(page)).table;
+  assert.ok(head.length > 1000 && r.out.subarray(0, head.length).equals(Buffer.from(head, 'latin1')));
+  await page.close();
+});
+
+const PRESETS = 5;
+
+test('each preset is a link that opens the native table', async () => {
+  const page = await open();
+  const links = await page.$$eval('#presets a', (as) => as.map((a) => ({ href: a.href, text: a.textContent })));
+  assert.equal(links.length, PRESETS);
+  for (const { href, text } of links) {
+    const p = await open(new URL(href).search);
+    const s = await shown(p);
+    assert.equal(new URL(href).search, s.search, text);
+    await expectNative(p, s.call);
+    await p.close();
+  }
+  await page.close();
+});
+
+test('once loaded, the page works offline', async () => {
+  const page = await open('?syntax=ca65&maxsine=100&count=64');
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, { once: true }));
+  });
+  await page.setOfflineMode(true);
+  await page.goto(`${origin}/?syntax=nasm&maxsine=90&count=32`);
+  await page.waitForSelector('body[data-ready="yes"]');
+  await settled(page);
+  await expectNative(page, ['--syntax', 'nasm', '90', '32', '0']);
+  await page.setOfflineMode(false);
+  await page.close();
+});
+
+test('every control is reached by the keyboard, and focus is visible', async () => {
+  const page = await open('?syntax=c');
+  const controls = await page.evaluate(() => [...document.querySelectorAll('a[href], button, input, select, [tabindex="0"]')]
+    .filter((e) => e.offsetParent !== null && !e.disabled).map((e) => e.id || e.textContent));
+  const reached = [];
+  for (let k = 0; k < controls.length + 2; ++k) {
+    await page.keyboard.press('Tab');
+    const f = await page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return { name: e.id || e.textContent, outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+    });
+    if (f.name && controls.includes(f.name) && !reached.includes(f.name)) {
+      reached.push(f.name);
+      assert.ok(f.outline, `no visible focus on ${f.name}`);
+    }
+  }
+  assert.deepEqual([...reached].sort(), [...controls].sort());
+  // The keyboard alone changes a field and gets the table.
+  await page.focus('#words');
+  await page.keyboard.press('Space');
+  await settled(page);
+  await expectNative(page, ['--syntax', 'c', '--words', '56', '256', '0']);
+  await page.close();
+});
+
+test('axe finds no WCAG 2.1 A or AA violation, on a desktop and on a phone', async () => {
+  const axe = readFileSync(join(import.meta.dirname, 'node_modules/axe-core/axe.min.js'), 'utf8');
+  for (const [view, query] of [[DESK, ''], [PHONE, '?syntax=z80&label=ld'], [DESK, '?syntax=binary&size=8192']]) {
+    const page = await open(query, view);
+    await page.evaluate(axe);
+    const result = await page.evaluate(() => axe.run(document,
+      { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] } }));
+    assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], query);
+    assert.ok(result.passes.length > 10);
+    await page.close();
+  }
+});
+
+// Lighthouse's audits of the page, as a phone and as a desktop: its
+// accessibility and best practices are whole. Its performance score is
+// timed on this machine, so it is shown, not held to a bound.
+test('Lighthouse finds the page accessible and of best practice', async (t) => {
+  const port = Number(new URL(browser.wsEndpoint()).port);
+  for (const [form, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+    const { lhr } = await lighthouse(`${origin}/`, { port, output: 'json', logLevel: 'error',
+      onlyCategories: ['performance', 'accessibility', 'best-practices'] }, config);
+    const score = (c) => lhr.categories[c].score;
+    const failed = (c) => lhr.categories[c].auditRefs.map((r) => lhr.audits[r.id])
+      .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== 'informative')
+      .map((a) => `${a.id} ${a.score}`);
+    t.diagnostic(`${form}: performance ${score('performance')} (LCP ${Math.round(lhr.audits['largest-contentful-paint'].numericValue)} ms, ` +
+      `TBT ${Math.round(lhr.audits['total-blocking-time'].numericValue)} ms, CLS ${lhr.audits['cumulative-layout-shift'].numericValue.toFixed(3)}), ` +
+      `accessibility ${score('accessibility')}, best practices ${score('best-practices')}`);
+    assert.equal(score('accessibility'), 1, failed('accessibility').join(', '));
+    assert.equal(score('best-practices'), 1, failed('best-practices').join(', '));
+  }
 });
