@@ -388,4 +388,10 @@ fromAddress();
 changed();
 
 // Once loaded, the page works offline: the service worker keeps its files.
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+// It is started once the page has loaded, so that keeping them never slows
+// the first table.
+function keepOffline() {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+if (document.readyState === 'complete') setTimeout(keepOffline, 1000);
+else addEventListener('load', () => setTimeout(keepOffline, 1000), { once: true });

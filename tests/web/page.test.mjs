@@ -8,7 +8,7 @@
 //   SINETAB_WEB=build-ci/wasm/web SINETAB_NATIVE=build-ci/gcc/sinetab node --test tests/web
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -637,5 +637,51 @@ test('Lighthouse finds the page accessible and of best practice', async (t) => {
       `accessibility ${score('accessibility')}, best practices ${score('best-practices')}`);
     assert.equal(score('accessibility'), 1, failed('accessibility').join(', '));
     assert.equal(score('best-practices'), 1, failed('best-practices').join(', '));
+  }
+});
+
+// The screenshots the README shows (docs/web-desk.png, docs/web-phone.png) are what the page draws now: the same
+// size, and alike to the eye (a hash of each shrunk to 32 by 32 grey
+// pixels, each bit whether a pixel is lighter than their mean, differs in
+// few bits), so that a font's hinting on another machine changes nothing.
+//   SINETAB_WEB_SHOTS=write node --test tests/web   draws them anew
+const SHOTS = [['web-desk.png', DESK], ['web-phone.png', PHONE]];
+const SHOT_QUERY = '?syntax=ca65&maxsine=127&count=256&offset=128';
+
+test('the screenshots in docs are what the page draws', async () => {
+  const docs = resolve(import.meta.dirname, '../../docs');
+  for (const [name, view] of SHOTS) {
+    const page = await open(SHOT_QUERY, { ...view, deviceScaleFactor: 1 });
+    await page.evaluate(() => document.getElementById('plot').decode());
+    // A phone shows the fields first: its shot is of the table and picture below them.
+    if (view.isMobile) await page.evaluate(() => document.getElementById('output').scrollIntoView({ block: 'start' }));
+    const png = Buffer.from(await page.screenshot({ type: 'png' }));
+    const file = join(docs, name);
+    if (process.env.SINETAB_WEB_SHOTS === 'write') writeFileSync(file, png);
+    const kept = readFileSync(file);
+    // A PNG's width and height, from its header.
+    const size = (b) => [b.readUInt32BE(16), b.readUInt32BE(20)];
+    assert.deepEqual(size(kept), size(png), name);
+    assert.deepEqual(size(png), [view.width, view.height]);
+    const differ = await page.evaluate(async (a, b) => {
+      const hash = async (base64) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${base64}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = 32;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0, 32, 32);
+        const d = context.getImageData(0, 0, 32, 32).data;
+        const grey = [];
+        for (let k = 0; k < d.length; k += 4) grey.push(d[k] * 0.3 + d[k + 1] * 0.59 + d[k + 2] * 0.11);
+        const mean = grey.reduce((x, y) => x + y, 0) / grey.length;
+        return grey.map((g) => g > mean);
+      };
+      const [x, y] = [await hash(a), await hash(b)];
+      return x.filter((bit, k) => bit !== y[k]).length;
+    }, kept.toString('base64'), png.toString('base64'));
+    assert.ok(differ <= 40, `${name}: ${differ} of 1024 bits differ`);
+    await page.close();
   }
 });
