@@ -310,6 +310,9 @@ int main(int argc, char **argv) {
   case request::version:
     write_version(stdout);
     finish(name);
+  case request::syntaxes:
+    write_syntax_listing(stdout);
+    finish(name);
   case request::table:
     break;
   }

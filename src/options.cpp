@@ -59,24 +59,56 @@ struct known_option {
   bool takes_value;
   char letter; // the short form's letter ("-h"), or '\0' for none
   option_kind kind;
+  // What the listing of the syntaxes says of the option, for a form to show
+  // beside its field: the value's name as --help writes it, and what it does
+  // in plain words.
+  std::string_view value_name;
+  std::string_view about;
+  // The file suffix of what the option makes, where that is not the table
+  // its syntax's suffix names (a header is a ".h").
+  std::string_view file_suffix;
 };
 
-// Two a line, as the table has always been laid out.
-// clang-format off
+// In the order --help lists them.
 constexpr known_option OPTIONS[] = {
-    {"syntax", true, '\0', option_kind::syntax},   {"label", true, '\0', option_kind::label},
-    {"words", false, '\0', option_kind::words},    {"per-line", true, '\0', option_kind::per_line},
-    {"output", true, '\0', option_kind::output},   {"help", false, 'h', option_kind::help},
-    {"version", false, 'V', option_kind::version}, {"start", true, '\0', option_kind::start},
-    {"entries", true, '\0', option_kind::entries}, {"comment", false, '\0', option_kind::comment},
-    {"hex", false, '\0', option_kind::hex},       {"origin", true, '\0', option_kind::origin},
-    {"big-endian", false, '\0', option_kind::big_endian}, {"header", false, '\0', option_kind::header},
-    {"plot", false, '\0', option_kind::plot},     {"bits", true, '\0', option_kind::bits},
-    {"two-pi", false, '\0', option_kind::two_pi}, {"half-step", false, '\0', option_kind::half_step},
-    {"include", true, '\0', option_kind::include}, {"size", true, '\0', option_kind::size},
-    {"fill", true, '\0', option_kind::fill},
+    {"syntax", true, '\0', option_kind::syntax, "NAME",
+     "The assembler, compiler or memory image the table is written for.", ""},
+    {"label", true, '\0', option_kind::label, "NAME",
+     "The name the table is given in the source (sine if empty).", ""},
+    {"words", false, '\0', option_kind::words, "", "Entries of 16 bits instead of bytes.", ""},
+    {"bits", true, '\0', option_kind::bits, "N",
+     "The width of each entry in bits, from 2 to 32 (8 if empty).", ""},
+    {"two-pi", false, '\0', option_kind::two_pi, "",
+     "Sample a true turn of 2 pi, each entry the exact sine rounded, rather than 6.28318.", ""},
+    {"half-step", false, '\0', option_kind::half_step, "",
+     "Take each entry half a step on, as quarter-wave ROMs do.", ""},
+    {"hex", false, '\0', option_kind::hex, "",
+     "Write the values in hexadecimal, as this assembler spells it.", ""},
+    {"per-line", true, '\0', option_kind::per_line, "N",
+     "How many values each line holds (8 if empty).", ""},
+    {"start", true, '\0', option_kind::start, "I",
+     "The first entry to write, counted from 0 (0 if empty).", ""},
+    {"entries", true, '\0', option_kind::entries, "K",
+     "How many entries to write, up to two turns (one turn if empty).", ""},
+    {"comment", false, '\0', option_kind::comment, "",
+     "Begin with a comment naming the tool, its version and the call.", ""},
+    {"output", true, '\0', option_kind::output, "FILE", "The file to write the table to.", ""},
+    {"header", false, '\0', option_kind::header, "",
+     "Write the C header that declares the table, not the table.", ".h"},
+    {"include", true, '\0', option_kind::include, "FILE",
+     "The header the C table includes, so that the compiler checks the two agree.", ""},
+    {"plot", false, '\0', option_kind::plot, "", "Draw the table as a picture instead.", ""},
+    {"help", false, 'h', option_kind::help, "", "", ""},
+    {"version", false, 'V', option_kind::version, "", "", ""},
+    {"origin", true, '\0', option_kind::origin, "ADDRESS",
+     "The address of the image's first byte, in decimal or after 0x (0 if empty).", ""},
+    {"big-endian", false, '\0', option_kind::big_endian, "", "Store each word high byte first.",
+     ""},
+    {"size", true, '\0', option_kind::size, "BYTES",
+     "Make the image this many bytes long, padded after the table, in decimal or after 0x.", ""},
+    {"fill", true, '\0', option_kind::fill, "BYTE",
+     "The byte that pads the image up to its size (0xFF if empty, as an erased EPROM holds).", ""},
 };
-// clang-format on
 
 const known_option *find_option(std::string_view name) {
   const auto *o = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
@@ -192,10 +224,51 @@ void check_span(command_line &c) {
            c.span.first, c.span.first + c.span.entries - 1, count, 2 * count - 1);
 }
 
+// Whether syntax s has any use for option: the one answer, which both the
+// refusals below and the listing of the syntaxes give. A value may still be
+// refused where the option serves (a width with no directive, a byte order
+// for bytes).
+bool takes(const syntax &s, option_kind option) {
+  const syntax_takes t = takes(s);
+  switch (option) {
+  case option_kind::label:
+  case option_kind::per_line:
+    return t.label;
+  case option_kind::hex:
+    return hex_notation_of(s) != nullptr;
+  case option_kind::comment:
+    return !comment_of(s).open.empty();
+  case option_kind::header:
+  case option_kind::include:
+    return t.header;
+  case option_kind::origin:
+    return t.origin;
+  case option_kind::big_endian:
+    return t.byte_order;
+  case option_kind::size:
+  case option_kind::fill:
+    return t.size;
+  case option_kind::words:
+    return container_of(s, 16) != 0;
+  case option_kind::syntax:
+  case option_kind::output:
+  case option_kind::help:
+  case option_kind::version:
+  case option_kind::start:
+  case option_kind::entries:
+  case option_kind::plot:
+  case option_kind::bits:
+  case option_kind::two_pi:
+  case option_kind::half_step:
+    return true;
+  }
+  return true;
+}
+
 // --comment needs a comment form in the syntax.
 void check_comment(command_line &c) {
   const syntax &s = *c.assembler;
-  if (c.comment && comment_of(s).open.empty())
+  if (c.comment && !takes(s, option_kind::comment))
     refuse(c, "--comment: %.*s has no comments", static_cast<int>(s.name.size()), s.name.data());
 }
 
@@ -203,7 +276,7 @@ void check_comment(command_line &c) {
 // (ISO C has no array of none).
 void check_c(command_line &c) {
   const syntax &s = *c.assembler;
-  if (c.header && !takes(s).header)
+  if (c.header && !takes(s, option_kind::header))
     refuse(c, "--header: %.*s writes no header; only the C syntaxes do",
            static_cast<int>(s.name.size()), s.name.data());
   else if (c.span.entries == 0 && takes(s).header)
@@ -439,6 +512,10 @@ int read_option(command_line &c, int argc, const char *const *argv, int k) {
       return k;
     }
     value = argv[++k];
+  } else if (o->kind == option_kind::help && equals != nullptr &&
+             std::strcmp(equals + 1, "syntaxes") == 0) {
+    c.what = request::syntaxes;
+    return k;
   } else if (!o->takes_value && equals != nullptr) {
     refuse(c, "--%s takes no value", o->name.data());
     return k;
@@ -447,7 +524,48 @@ int read_option(command_line &c, int argc, const char *const *argv, int k) {
   return k;
 }
 
+// The numbers of a call, as the listing of the syntaxes tells them.
+struct number_fact {
+  std::string_view name;
+  int fallback;
+  std::string_view about;
+};
+
+constexpr number_fact NUMBER_FACTS[] = {
+    {"maxsine", DEFAULT_MAXSINE, "How far the wave swings either side of its middle."},
+    {"count", DEFAULT_COUNT, "How many entries make one whole turn of the wave."},
+    {"offset", DEFAULT_OFFSET, "The middle of the wave, added to every entry."},
+};
+
 } // namespace
+
+// Tab-separated lines, for programs: the numbers, each option that shapes a
+// table, then each syntax with the options it takes, as the refusals have it.
+void write_syntax_listing(std::FILE *out) {
+  const auto text = [](std::string_view t) { return static_cast<int>(t.size()); };
+  for (const number_fact &n : NUMBER_FACTS)
+    std::fprintf(out, "number\t%.*s\t%d\t%.*s\n", text(n.name), n.name.data(), n.fallback,
+                 text(n.about), n.about.data());
+  for (const known_option &o : OPTIONS)
+    if (!o.about.empty())
+      std::fprintf(out, "option\t%.*s\t%.*s\t%.*s\t%.*s\n", text(o.name), o.name.data(),
+                   text(o.value_name), o.value_name.data(), text(o.file_suffix),
+                   o.file_suffix.data(), text(o.about), o.about.data());
+  for (const syntax &s : all_syntaxes()) {
+    const auto *image = std::get_if<image_format>(&s.family);
+    const bool bytes = image != nullptr && !image->text;
+    std::fprintf(out, "syntax\t%.*s\t%.*s\t%s\t%.*s\t", text(s.name), s.name.data(),
+                 text(s.file_suffix), s.file_suffix.data(), bytes ? "bytes" : "text",
+                 text(s.reader), s.reader.data());
+    const char *separator = "";
+    for (const known_option &o : OPTIONS) {
+      if (o.about.empty() || !takes(s, o.kind)) continue;
+      std::fprintf(out, "%s%.*s", separator, text(o.name), o.name.data());
+      separator = " ";
+    }
+    std::fputc('\n', out);
+  }
+}
 
 bool takes_next_value(const char *arg) {
   if (!is_option(arg) || std::strchr(arg, '=') != nullptr) return false;
@@ -508,12 +626,8 @@ template <typename Has> name_list names_where(Has has) {
   return list;
 }
 
-bool has_origin(const syntax &s) {
-  return takes(s).origin;
-}
-
-bool has_byte_order(const syntax &s) {
-  return takes(s).byte_order;
+name_list names_taking(option_kind option) {
+  return names_where([&](const syntax &s) { return takes(s, option); });
 }
 
 // --bits wider than the syntax's widest directive (--words, where it has
@@ -535,18 +649,19 @@ void refuse_width(command_line &c) {
 void check_uses(command_line &c) {
   const syntax &s = *c.assembler;
   const int length = static_cast<int>(s.name.size());
-  if (given(c, option_kind::label) && !takes(s).label)
+  const auto unused = [&](option_kind option) { return given(c, option) && !takes(s, option); };
+  if (unused(option_kind::label))
     refuse(c, "--label: %.*s has no label", length, s.name.data());
-  else if (given(c, option_kind::per_line) && !takes(s).label)
+  else if (unused(option_kind::per_line))
     refuse(c, "--per-line: %.*s lays out its values itself", length, s.name.data());
-  else if (given(c, option_kind::hex) && hex_notation_of(s) == nullptr)
+  else if (unused(option_kind::hex))
     refuse(c, "--hex: %.*s writes its values in its own form", length, s.name.data());
-  else if (given(c, option_kind::origin) && !has_origin(s))
+  else if (unused(option_kind::origin))
     refuse(c, "--origin: %.*s has no addresses to place; only %s do", length, s.name.data(),
-           names_where(has_origin).text);
-  else if (given(c, option_kind::big_endian) && !has_byte_order(s))
+           names_taking(option_kind::origin).text);
+  else if (unused(option_kind::big_endian))
     refuse(c, "--big-endian: %.*s has no byte order to choose; only %s do", length, s.name.data(),
-           names_where(has_byte_order).text);
+           names_taking(option_kind::big_endian).text);
   else if (given(c, option_kind::big_endian) && c.bits <= 8)
     refuse(c, "%s", "--big-endian needs --words: a byte has no byte order");
   else if (container_of(s, c.bits) == 0)
@@ -580,10 +695,6 @@ void check_image(command_line &c) {
            s.name.data(), static_cast<int>(c.params.count));
 }
 
-bool has_size(const syntax &s) {
-  return takes(s).size;
-}
-
 // --size and --fill, for the images of an EPROM's bytes: the table must fit,
 // and the image end within 32-bit addresses.
 void check_image_size(command_line &c) {
@@ -594,9 +705,9 @@ void check_image_size(command_line &c) {
     return;
   }
   if (!given(c, option_kind::size)) return;
-  if (!has_size(s)) {
+  if (!takes(s, option_kind::size)) {
     refuse(c, "--size: %.*s has no length to fill; only %s do", length, s.name.data(),
-           names_where(has_size).text);
+           names_taking(option_kind::size).text);
     return;
   }
   const std::uint64_t table = static_cast<std::uint64_t>(c.span.entries) * ((c.bits + 7) / 8);
@@ -615,7 +726,7 @@ void check_image_size(command_line &c) {
 void check_include(command_line &c) {
   if (c.include == nullptr) return;
   const syntax &s = *c.assembler;
-  if (!takes(s).header)
+  if (!takes(s, option_kind::include))
     refuse(c, "--include: %.*s includes no header; only the C syntaxes do",
            static_cast<int>(s.name.size()), s.name.data());
   else if (c.header)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "params.hpp"
 #include "syntax.hpp"
@@ -16,6 +17,7 @@ enum class request {
   version,    // --version or -V
   usage,      // a bad call: the usage message alone
   bad_option, // a bad option or value: a line naming it, the usage message, a pointer to --help
+  syntaxes,   // --help=syntaxes: the listing of what each syntax takes
 };
 
 struct command_line {
@@ -44,6 +46,19 @@ struct command_line {
 };
 
 command_line read_command_line(int argc, const char *const *argv);
+
+// What --help=syntaxes prints, a line for each, fields split by tabs:
+//   number NAME DEFAULT WORDS        maxsine, count and offset: the value
+//                                    taken for one not given, what it does
+//   option NAME VALUE SUFFIX WORDS   each option that shapes a table: the name
+//                                    of its value (none for a flag), the file
+//                                    suffix of what it makes instead of the
+//                                    syntax's (or none), what it does
+//   syntax NAME SUFFIX KIND WHO OPTIONS  each syntax: its file suffix, text or
+//                                    bytes, who reads it, and the options it
+//                                    takes, split by spaces; every other option
+//                                    is refused with it
+void write_syntax_listing(std::FILE *out);
 
 // Whether arg is "--" and a lowercase letter, as a long option begins.
 bool is_long_option(const char *arg);

@@ -1,205 +1,132 @@
 // SPDX-License-Identifier: MIT
-// The page around sinetab.wasm: the program itself, built for WASI, run once
-// for each table with the fields as its command line. Its --help says which
-// options and syntaxes there are, so the page follows the program.
+// The page around sinetab.wasm: the program itself, built for WASI and run
+// in a worker (worker.js) once for each table, with the fields as its
+// command line. Its --help=syntaxes says which numbers, options and syntaxes
+// there are, what each field is for and which options each syntax takes, so
+// the page follows the program: a new option or syntax needs no change here.
 
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
+// The page writes no file but offers the table, and draws the picture
+// itself: those options are its own, not fields.
+const PAGE_OWN = new Set(['output', 'plot']);
+// The most characters of a table the page shows; Copy and Download take all.
+const SHOWN_MAX = 1 << 21;
 
-// --- A WASI (preview 1) of the page's own: standard output and error are
-// collected, there is no file system, no environment and no input.
+const worker = new Worker('worker.js');
+const answers = new Map();
+let lastId = 0;
+worker.onmessage = (event) => {
+  const done = answers.get(event.data.id);
+  answers.delete(event.data.id);
+  done(event.data);
+};
 
-const ERRNO_BADF = 8;
-const ERRNO_NOENT = 44;
-const ERRNO_SPIPE = 70;
-const FILETYPE_CHARACTER_DEVICE = 2;
-
-class Exit {
-  constructor(code) {
-    this.code = code;
-  }
+function ask(calls) {
+  const id = ++lastId;
+  worker.postMessage({ id, calls });
+  return new Promise((done) => answers.set(id, done));
 }
 
-function joined(chunks) {
-  const all = new Uint8Array(chunks.reduce((n, c) => n + c.length, 0));
-  let at = 0;
-  for (const c of chunks) {
-    all.set(c, at);
-    at += c.length;
-  }
-  return all;
-}
+// --- What the program says of itself.
 
-const wasm = await WebAssembly.compile(await (await fetch('sinetab.wasm')).arrayBuffer());
-
-// Runs sinetab with args; its status, standard output (bytes) and standard
-// error (text).
-function run(args) {
-  const argv = ['sinetab', ...args].map((a) => encoder.encode(a));
-  const out = [];
-  const err = [];
-  let memory = null;
-  const view = () => new DataView(memory.buffer);
-  const bytes = () => new Uint8Array(memory.buffer);
-  const calls = {
-    args_sizes_get(countAt, sizeAt) {
-      view().setUint32(countAt, argv.length, true);
-      view().setUint32(sizeAt, argv.reduce((n, a) => n + a.length + 1, 0), true);
-      return 0;
-    },
-    args_get(pointersAt, textAt) {
-      argv.forEach((a, k) => {
-        view().setUint32(pointersAt + 4 * k, textAt, true);
-        bytes().set(a, textAt);
-        bytes()[textAt + a.length] = 0;
-        textAt += a.length + 1;
-      });
-      return 0;
-    },
-    environ_sizes_get(countAt, sizeAt) {
-      view().setUint32(countAt, 0, true);
-      view().setUint32(sizeAt, 0, true);
-      return 0;
-    },
-    environ_get: () => 0,
-    fd_write(fd, iovs, count, writtenAt) {
-      if (fd !== 1 && fd !== 2) return ERRNO_BADF;
-      let written = 0;
-      for (let k = 0; k < count; ++k) {
-        const at = view().getUint32(iovs + 8 * k, true);
-        const length = view().getUint32(iovs + 8 * k + 4, true);
-        (fd === 1 ? out : err).push(bytes().slice(at, at + length));
-        written += length;
-      }
-      view().setUint32(writtenAt, written, true);
-      return 0;
-    },
-    fd_fdstat_get(fd, at) {
-      if (fd > 2) return ERRNO_BADF;
-      view().setUint8(at, FILETYPE_CHARACTER_DEVICE);
-      view().setUint16(at + 2, 0, true);
-      view().setBigUint64(at + 8, 0xffffffffn, true);
-      view().setBigUint64(at + 16, 0xffffffffn, true);
-      return 0;
-    },
-    fd_fdstat_set_flags: (fd) => (fd > 2 ? ERRNO_BADF : 0),
-    fd_prestat_get: () => ERRNO_BADF,
-    fd_prestat_dir_name: () => ERRNO_BADF,
-    fd_read(fd, iovs, count, readAt) {
-      view().setUint32(readAt, 0, true);
-      return fd === 0 ? 0 : ERRNO_BADF;
-    },
-    fd_seek: (fd) => (fd > 2 ? ERRNO_BADF : ERRNO_SPIPE),
-    fd_sync: () => 0,
-    fd_close: () => 0,
-    path_filestat_get: () => ERRNO_NOENT,
-    path_open: () => ERRNO_NOENT,
-    path_readlink: () => ERRNO_NOENT,
-    path_rename: () => ERRNO_NOENT,
-    path_unlink_file: () => ERRNO_NOENT,
-    proc_exit(code) {
-      throw new Exit(code);
-    },
-  };
-  // Whatever else a later build asks for is refused, not missing.
-  const imports = new Proxy(calls, { get: (t, name) => t[name] ?? (() => 52) });
-  const instance = new WebAssembly.Instance(wasm, { wasi_snapshot_preview1: imports });
-  memory = instance.exports.memory;
-  let status = 0;
-  try {
-    instance.exports._start();
-  } catch (e) {
-    if (!(e instanceof Exit)) throw e;
-    status = e.code;
-  }
-  return { status, out: joined(out), err: decoder.decode(joined(err)) };
-}
-
-// --- What the program's help says: its options, syntaxes and defaults.
-
-function readHelp(text) {
-  const lines = text.split('\n');
+function readListing(text) {
+  const numbers = [];
   const options = [];
   const syntaxes = [];
-  let section = '';
-  for (const line of lines) {
-    if (/^Options\b/.test(line)) section = 'options';
-    else if (/^Syntaxes:/.test(line)) section = 'syntaxes';
-    else if (line === '') section = section === 'syntaxes' ? '' : section;
-    else if (section === 'options') {
-      const o = /^  (?:-\w, )?--([a-z][a-z-]*)(?: ([A-Z]+))?\s+(.*)$/.exec(line);
-      if (o) options.push({ name: o[1], value: o[2] ?? null, about: o[3] });
-      else if (/^\s{4,}\S/.test(line) && options.length > 0)
-        options[options.length - 1].about += ' ' + line.trim();
-    } else if (section === 'syntaxes') {
-      const s = /^  (\S+)\s+(\.\S+)\s+(.*)$/.exec(line);
-      if (s) syntaxes.push({ name: s[1], suffix: s[2], assembler: s[3] });
-    }
+  for (const line of text.split('\n')) {
+    const f = line.split('\t');
+    if (f[0] === 'number') numbers.push({ name: f[1], fallback: f[2], about: f[3] });
+    else if (f[0] === 'option') options.push({ name: f[1], value: f[2], suffix: f[3], about: f[4] });
+    else if (f[0] === 'syntax')
+      syntaxes.push({ name: f[1], suffix: f[2], kind: f[3], who: f[4], takes: new Set(f[5].split(' ')) });
   }
-  const count = /count entries \(default (-?\d+)\)/.exec(text);
-  const others = /\(defaults (-?\d+) and (-?\d+)\)/.exec(text);
-  const defaults = {
-    maxsine: others ? others[1] : '',
-    count: count ? count[1] : '',
-    offset: others ? others[2] : '',
-  };
-  return { options, syntaxes, defaults };
+  return { numbers, options, syntaxes };
 }
 
-const help = readHelp(decoder.decode(run(['--help']).out));
-const version = decoder.decode(run(['--version']).out).split('\n')[0];
-
-// The page writes no file but offers the table, draws the picture, and
-// shows the help's own words: those options are its own, not fields.
-const PAGE_OWN = new Set(['output', 'plot', 'help', 'version']);
-const NUMBERS = ['maxsine', 'count', 'offset'];
-const plotOption = help.options.find((o) => o.name === 'plot');
 // The options a picture has no use for, as the help says: "(no --a, --b)".
-const notForPlot = new Set(
-  [...((plotOption && /\(no ([^)]*)\)/.exec(plotOption.about)?.[1]) ?? '').matchAll(/--([a-z-]+)/g)]
-    .map((m) => m[1]),
-);
-const fieldOptions = help.options.filter((o) => !PAGE_OWN.has(o.name));
+function notForPlot(help) {
+  const plot = /^ {2}--plot\b[\s\S]*?(?=^ {2}-)/m.exec(help)?.[0] ?? '';
+  const list = /\(no ([^)]*)\)/.exec(plot.replace(/\s+/g, ' '))?.[1] ?? '';
+  return new Set([...list.matchAll(/--([a-z-]+)/g)].map((m) => m[1]));
+}
+
+const [listingAnswer] = await Promise.all([
+  ask([{ args: ['--help=syntaxes'] }, { args: ['--help'] }, { args: ['--version'] }]),
+]);
+const decoder = new TextDecoder();
+const [listingRun, helpRun, versionRun] = listingAnswer.results;
+const listing = readListing(decoder.decode(listingRun.out));
+const unplotted = notForPlot(decoder.decode(helpRun.out));
+const version = decoder.decode(versionRun.out).split('\n')[0];
+const fieldOptions = listing.options.filter((o) => !PAGE_OWN.has(o.name));
+const defaultSyntax = listing.syntaxes[0];
+
+// --- The fields.
 
 const form = document.getElementById('fields');
 const fields = new Map();
+const boxes = new Map();
 
-function addField(name, input, about) {
-  const label = document.createElement('label');
-  label.htmlFor = input.id = name;
-  label.textContent = name === 'syntax' || !NUMBERS.includes(name) ? `--${name}` : name;
-  input.name = name;
-  form.append(label, input);
-  if (about) {
-    const note = document.createElement('span');
-    note.className = 'note';
-    note.textContent = about;
-    form.append(note);
-  }
-  fields.set(name, input);
+function describe(name, input, box, about) {
+  const note = document.createElement('div');
+  note.className = 'about';
+  note.id = `about-${name}`;
+  note.textContent = about;
+  box.append(note);
+  input.setAttribute('aria-describedby', note.id);
 }
 
-for (const n of NUMBERS) fields.set(n, document.getElementById(n));
+for (const n of listing.numbers) {
+  const input = document.getElementById(n.name);
+  const box = input.parentElement;
+  input.placeholder = n.fallback;
+  describe(n.name, input, box, n.about);
+  fields.set(n.name, input);
+  boxes.set(n.name, box);
+}
 for (const o of fieldOptions) {
+  const box = document.createElement('div');
+  box.className = 'field';
+  box.dataset.option = o.name;
   let input;
   if (o.name === 'syntax') {
     input = document.createElement('select');
-    for (const s of help.syntaxes) input.add(new Option(`${s.name}: ${s.assembler}`, s.name));
-  } else if (o.value === null) {
-    input = document.createElement('input');
-    input.type = 'checkbox';
+    for (const s of listing.syntaxes) input.add(new Option(`${s.name}: ${s.who}`, s.name));
   } else {
     input = document.createElement('input');
-    input.type = 'text';
+    input.type = o.value === '' ? 'checkbox' : 'text';
+    if (o.value !== '') input.spellcheck = false;
   }
-  addField(o.name, input, o.about);
+  input.id = input.name = o.name;
+  const label = document.createElement('label');
+  label.htmlFor = o.name;
+  label.textContent = o.name;
+  box.append(label, input);
+  describe(o.name, input, box, o.about);
+  // The syntax first: it decides which fields follow.
+  if (o.name === 'syntax') form.prepend(box);
+  else form.append(box);
+  fields.set(o.name, input);
+  boxes.set(o.name, box);
 }
-
-// --- The fields, the address and the command line.
 
 function valueOf(name) {
   const input = fields.get(name);
   return input.type === 'checkbox' ? input.checked : input.value;
+}
+
+function chosenSyntax() {
+  return listing.syntaxes.find((s) => s.name === valueOf('syntax')) ?? defaultSyntax;
+}
+
+// Only the options the syntax takes are shown, and only those are given.
+function shownOptions() {
+  const takes = chosenSyntax().takes;
+  return fieldOptions.filter((o) => takes.has(o.name));
+}
+
+function showFields() {
+  const takes = chosenSyntax().takes;
+  for (const o of fieldOptions) boxes.get(o.name).hidden = !takes.has(o.name);
 }
 
 function fromAddress() {
@@ -207,117 +134,230 @@ function fromAddress() {
   for (const [name, input] of fields) {
     const given = query.get(name);
     if (input.type === 'checkbox') input.checked = given !== null && given !== '0';
-    else if (given !== null) input.value = given;
-    else if (NUMBERS.includes(name)) input.value = help.defaults[name];
+    else if (input.tagName === 'SELECT') input.value = given ?? defaultSyntax.name;
+    else input.value = given ?? (listing.numbers.some((n) => n.name === name) ? fallbackOf(name) : '');
   }
+  if (!fields.get('syntax').value) fields.get('syntax').value = defaultSyntax.name;
+}
+
+function fallbackOf(name) {
+  return listing.numbers.find((n) => n.name === name)?.fallback ?? '';
 }
 
 function address() {
   const query = new URLSearchParams();
-  for (const [name, input] of fields) {
+  const numbers = listing.numbers.map((n) => n.name);
+  for (const name of ['syntax', ...shownOptions().map((o) => o.name).filter((n) => n !== 'syntax'), ...numbers]) {
     const v = valueOf(name);
-    if (input.type === 'checkbox') {
+    if (fields.get(name).type === 'checkbox') {
       if (v) query.set(name, '1');
-    } else if (v !== '' && !(name === 'syntax' && v === help.syntaxes[0]?.name)) {
+    } else if (v !== '' && !(name === 'syntax' && v === defaultSyntax.name)) {
       query.set(name, v);
     }
   }
-  return '?' + query.toString().replace(/%2C/g, ',');
+  const text = query.toString().replace(/%2C/g, ',');
+  return text === '' ? location.pathname : `?${text}`;
 }
 
-// The options as the help lists them, then the numbers up to the last given
-// (an empty one before it is its default).
+// The options the syntax takes in the program's order, then the numbers up
+// to the last given (an empty one before it is its default).
 function commandLine(forPlot) {
   const args = [];
-  for (const o of fieldOptions) {
-    if (forPlot && notForPlot.has(o.name)) continue;
+  for (const o of shownOptions()) {
+    if (forPlot && unplotted.has(o.name)) continue;
     const v = valueOf(o.name);
-    if (o.value === null) {
+    if (o.value === '') {
       if (v) args.push(`--${o.name}`);
-    } else if (v !== '' && !(o.name === 'syntax' && v === help.syntaxes[0]?.name)) {
+    } else if (v !== '' && !(o.name === 'syntax' && v === defaultSyntax.name)) {
       args.push(`--${o.name}`, v);
     }
   }
   if (forPlot) args.unshift('--plot');
-  const numbers = NUMBERS.map((n) => valueOf(n).trim());
+  const numbers = listing.numbers.map((n) => valueOf(n.name).trim());
   while (numbers.length > 0 && numbers[numbers.length - 1] === '') numbers.pop();
-  if (numbers.length > 0) {
-    // A number that could read as an option follows "--", as it would in a shell.
-    if (numbers.some((n) => n.startsWith('-') && !/^-\d/.test(n))) args.push('--');
-    args.push(...numbers.map((n, k) => (n === '' ? help.defaults[NUMBERS[k]] : n)));
-  }
+  const filled = numbers.map((n, k) => (n === '' ? listing.numbers[k].fallback : n));
+  // A number that could read as an option follows "--", as it would in a shell.
+  if (numbers.some((n) => n.startsWith('-') && !/^-\d/.test(n))) args.push('--');
+  args.push(...filled);
   return args;
+}
+
+// The same numbers read as written: for a call of numbers alone, which the
+// program answers with its usage alone, this call says why.
+function reasonLine(args) {
+  return args.includes('--') ? args : ['--', ...args];
 }
 
 function shellWord(w) {
   return /^[A-Za-z0-9_./=:,+@%-]+$/.test(w) ? w : `'${w.replace(/'/g, `'\\''`)}'`;
 }
 
-// --- Drawing the page.
+// --- Showing an answer.
 
 const table = document.getElementById('table');
 const message = document.getElementById('message');
+const messageHome = message.parentElement;
+const messageNext = message.nextElementSibling;
 const plot = document.getElementById('plot');
 const link = document.getElementById('link');
 const status = document.getElementById('status');
+const more = document.getElementById('more');
+const copyButton = document.getElementById('copy');
+const emptyPicture = plot.src;
 let tableBytes = new Uint8Array();
+let tableText = '';
 let plotUrl = null;
+let lastEdited = null;
+
+// Each byte as the character of its code: a table is ASCII, byte for byte.
+function asText(bytes) {
+  const parts = [];
+  for (let at = 0; at < bytes.length; at += 8192)
+    parts.push(String.fromCharCode(...bytes.subarray(at, at + 8192)));
+  return parts.join('');
+}
+
+const hex2 = Array.from({ length: 256 }, (_, b) => b.toString(16).padStart(2, '0'));
+
+// Raw bytes as lines of their offset and 16 bytes in hex.
+function hexDump(bytes) {
+  const lines = [];
+  for (let at = 0; at < bytes.length; at += 16) {
+    const row = [];
+    for (let k = at; k < Math.min(at + 16, bytes.length); ++k) row.push(hex2[bytes[k]]);
+    lines.push(`${at.toString(16).padStart(8, '0')}  ${row.join(' ')}\n`);
+  }
+  return lines.join('');
+}
 
 function fileName() {
-  const syntax = help.syntaxes.find((s) => s.name === valueOf('syntax')) ?? help.syntaxes[0];
-  const label = fields.has('label') && valueOf('label') !== '' ? valueOf('label') : 'sine';
-  return label + (syntax ? syntax.suffix : '.asm');
+  const s = chosenSyntax();
+  const takesLabel = s.takes.has('label');
+  const label = takesLabel && valueOf('label') !== '' ? valueOf('label') : 'sine';
+  const flagged = shownOptions().find((o) => o.suffix !== '' && o.value === '' && valueOf(o.name));
+  return label + (flagged ? flagged.suffix : s.suffix);
 }
 
-// Each byte as the character of its code, so that a raw image (the binary
-// syntax) is shown byte for byte too; every other table is ASCII.
-function asText(bytes) {
-  let text = '';
-  for (let at = 0; at < bytes.length; at += 8192)
-    text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-  return text;
+// The reason of a refusal, in the program's words: its lines without the
+// program's name, the usage and the pointer to the help.
+function reasonOf(err) {
+  return err.split('\n')
+    .filter((l) => l !== '' && !/^usage: |^ {7}|^Try '/.test(l))
+    .map((l) => l.replace(/^sinetab: /, ''))
+    .join('\n');
 }
 
-// Copy gives text: only a table of printable ASCII, tabs and line ends goes
-// through the clipboard unchanged. A raw image of other bytes is downloaded.
-function isText(bytes) {
-  return bytes.every((b) => b === 9 || b === 10 || b === 13 || (b >= 32 && b < 127));
+// The field a reason is about: an option or number it begins with, or the
+// value it quotes first; else the field last changed.
+function fieldOf(reason) {
+  const lead = /^(?:--)?([a-z][a-z0-9-]*)/.exec(reason)?.[1];
+  if (lead && fields.has(lead) && !boxes.get(lead).hidden) return lead;
+  const quoted = /^'([^']*)'/.exec(reason)?.[1];
+  if (quoted !== undefined)
+    for (const [name, input] of fields)
+      if (!boxes.get(name).hidden && input.type === 'text' && input.value === quoted) return name;
+  return lastEdited && fields.has(lastEdited) && !boxes.get(lastEdited).hidden ? lastEdited : null;
 }
 
-function update() {
-  const args = commandLine(false);
-  const result = run(args);
-  table.dataset.call = JSON.stringify(args);
+function placeMessage(reason) {
+  for (const input of fields.values()) input.removeAttribute('aria-invalid');
+  message.textContent = reason;
+  const name = reason ? fieldOf(reason) : null;
+  if (name) {
+    boxes.get(name).append(message);
+    fields.get(name).setAttribute('aria-invalid', 'true');
+    fields.get(name).setAttribute('aria-describedby', `about-${name} message`);
+  } else {
+    messageHome.insertBefore(message, messageNext);
+  }
+  for (const [n, input] of fields) if (n !== name) input.setAttribute('aria-describedby', `about-${n}`);
+  message.dataset.field = name ?? '';
+  if (reason) {
+    const r = message.getBoundingClientRect();
+    if (r.top < 0 || r.bottom > innerHeight) message.scrollIntoView({ block: 'nearest' });
+  }
+}
+
+function showTable(result) {
+  const good = result.status === 0;
+  tableBytes = good ? result.out : new Uint8Array();
+  tableText = chosenSyntax().kind === 'bytes' ? hexDump(tableBytes) : asText(tableBytes);
+  const cut = tableText.length > SHOWN_MAX;
+  table.textContent = cut ? tableText.slice(0, tableText.lastIndexOf('\n', SHOWN_MAX) + 1) : tableText;
+  table.dataset.whole = String(!cut);
+  more.textContent = cut
+    ? `The table is ${tableBytes.length} bytes: the first lines are shown; Copy and Download take it all.`
+    : '';
+  copyButton.disabled = !good;
+  table.setAttribute('aria-label', chosenSyntax().kind === 'bytes' ? 'The image in hex' : 'The table');
+}
+
+function showPlot(result) {
+  if (plotUrl) URL.revokeObjectURL(plotUrl);
+  plotUrl = null;
+  if (result && result.status === 0) {
+    plotUrl = URL.createObjectURL(new Blob([result.out], { type: 'image/svg+xml' }));
+    plot.src = plotUrl;
+  } else {
+    plot.src = emptyPicture;
+  }
+}
+
+function show(job, answer) {
+  const [result, picture, reasoned] = answer.results;
+  table.dataset.call = JSON.stringify(job.args);
   table.dataset.status = String(result.status);
-  tableBytes = result.status === 0 ? result.out : new Uint8Array();
-  table.textContent = asText(tableBytes);
-  message.textContent = result.err;
+  table.dataset.ms = answer.ms.toFixed(1);
+  showTable(result);
+  showPlot(picture);
+  const err = reasoned && reasoned.status !== 0 ? reasoned.err : result.err;
+  placeMessage(reasonOf(err) || (result.status !== 0 ? result.err.trim() : ''));
   status.textContent = '';
-  const copyButton = document.getElementById('copy');
-  copyButton.disabled = !isText(tableBytes);
-  copyButton.title = copyButton.disabled ? 'raw bytes, not text: use Download' : '';
+}
+
+// --- Following the fields: one call at a time in the worker; whatever was
+// typed meanwhile is the next call, and answers to calls since overtaken are
+// not shown.
+
+let running = false;
+let wanted = false;
+
+function job() {
+  const args = commandLine(false);
+  const calls = [{ args }, { args: commandLine(true), when: 'ok' }];
+  if (!args.some((a) => a.startsWith('-'))) calls.push({ args: reasonLine(args), when: 'refused' });
+  return { args, calls };
+}
+
+async function follow() {
+  running = true;
+  while (wanted) {
+    wanted = false;
+    const j = job();
+    const answer = await ask(j.calls);
+    if (!wanted) show(j, answer);
+  }
+  running = false;
+  document.body.dataset.busy = 'no';
+  document.body.dataset.ready = 'yes';
+}
+
+function changed(event) {
+  if (event?.target?.name) lastEdited = event.target.name;
+  showFields();
+  const args = commandLine(false);
   document.getElementById('call').textContent = ['sinetab', ...args].map(shellWord).join(' ');
   const query = address();
   history.replaceState(null, '', query);
   link.href = query;
-  if (plotUrl) URL.revokeObjectURL(plotUrl);
-  plotUrl = null;
-  const picture = result.status === 0 ? run(commandLine(true)) : null;
-  if (picture && picture.status === 0) {
-    plotUrl = URL.createObjectURL(new Blob([picture.out], { type: 'image/svg+xml' }));
-    plot.src = plotUrl;
-    plot.hidden = false;
-  } else {
-    plot.removeAttribute('src');
-    plot.hidden = true;
-  }
-  document.body.dataset.ready = 'yes';
+  document.body.dataset.busy = 'yes';
+  wanted = true;
+  if (!running) follow();
 }
 
 async function copy() {
-  const text = decoder.decode(tableBytes);
   try {
-    await navigator.clipboard.writeText(text);
+    await navigator.clipboard.writeText(tableText);
   } catch {
     const range = document.createRange();
     range.selectNodeContents(table);
@@ -325,12 +365,12 @@ async function copy() {
     getSelection().addRange(range);
     document.execCommand('copy');
   }
-  status.textContent = 'copied';
+  status.textContent = 'Copied.';
 }
 
 function download() {
   const a = document.createElement('a');
-  a.href = URL.createObjectURL(new Blob([tableBytes], { type: 'text/plain' }));
+  a.href = URL.createObjectURL(new Blob([tableBytes], { type: 'application/octet-stream' }));
   a.download = fileName();
   document.body.append(a);
   a.click();
@@ -338,15 +378,20 @@ function download() {
   setTimeout(() => URL.revokeObjectURL(a.href), 1000);
 }
 
-const call = document.createElement('p');
-call.id = 'call';
-call.style.fontFamily = 'monospace';
-form.after(call);
 document.getElementById('version').textContent = version;
-document.getElementById('copy').addEventListener('click', copy);
+copyButton.addEventListener('click', copy);
 document.getElementById('download').addEventListener('click', download);
-form.addEventListener('input', update);
-form.addEventListener('change', update);
+form.addEventListener('input', changed);
+form.addEventListener('change', changed);
 form.addEventListener('submit', (e) => e.preventDefault());
 fromAddress();
-update();
+changed();
+
+// Once loaded, the page works offline: the service worker keeps its files.
+// It is started once the page has loaded, so that keeping them never slows
+// the first table.
+function keepOffline() {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+if (document.readyState === 'complete') setTimeout(keepOffline, 1000);
+else addEventListener('load', () => setTimeout(keepOffline, 1000), { once: true });

@@ -8,16 +8,22 @@
 //   SINETAB_WEB=build-ci/wasm/web SINETAB_NATIVE=build-ci/gcc/sinetab node --test tests/web
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
+import lighthouse from 'lighthouse';
+import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 import puppeteer from 'puppeteer-core';
 
 const webDir = resolve(process.env.SINETAB_WEB ?? 'build-ci/wasm/web');
 const native = resolve(process.env.SINETAB_NATIVE ?? 'build-ci/gcc/sinetab');
 const chromium = process.env.SINETAB_CHROMIUM ?? '/usr/bin/chromium';
+// The screens the page is laid out for: a laptop's and a phone's.
+const DESK = { width: 1366, height: 900 };
+const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 
 // The native program as a person calls it, by the name "sinetab".
 function sinetab(args) {
@@ -25,7 +31,20 @@ function sinetab(args) {
   return { status: r.status, out: r.stdout, err: r.stderr.toString() };
 }
 
+// The program's reason for a refusal, as the page shows it: its lines
+// without the program's name, the usage and the pointer to the help; for a
+// call of numbers alone, which gets the usage alone, the same numbers read
+// as written say why.
+function reasonOf(args) {
+  const r = sinetab(args);
+  const plain = !args.some((a) => a.startsWith('-'));
+  const err = plain && r.status !== 0 ? sinetab(['--', ...args]).err : r.err;
+  return err.split('\n').filter((l) => l !== '' && !/^usage: |^ {7}|^Try '/.test(l))
+    .map((l) => l.replace(/^sinetab: /, '')).join('\n');
+}
+
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const zipped = new Map();
 let server;
 let origin;
 let browser;
@@ -40,8 +59,14 @@ before(async () => {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
+    // Compressed where the browser takes it, as any web server would.
+    const headers = { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (/\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+      if (!zipped.has(file)) zipped.set(file, gzipSync(readFileSync(file)));
+      response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip' }).end(zipped.get(file));
+    } else {
+      response.writeHead(200, headers).end(readFileSync(file));
+    }
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   origin = `http://127.0.0.1:${server.address().port}`;
@@ -69,15 +94,23 @@ async function newPage() {
   return page;
 }
 
-async function open(query = '') {
+async function open(query = '', view = null) {
   const page = await newPage();
+  if (view) await page.setViewport(view);
   page.on('pageerror', (e) => assert.fail(`the page failed: ${e.message}`));
   await page.goto(`${origin}/${query}`);
   await page.waitForSelector('body[data-ready="yes"]');
+  await settled(page);
   return page;
 }
 
-// Sets fields as typing or ticking would, each one firing its events.
+// The page has shown the table of its fields: the worker has no call left.
+async function settled(page) {
+  await page.waitForFunction(() => document.body.dataset.busy === 'no');
+}
+
+// Sets fields as typing or ticking would, each one firing its events, and
+// waits for the table they make.
 async function setFields(page, values) {
   await page.evaluate((values) => {
     for (const [name, value] of Object.entries(values)) {
@@ -87,6 +120,7 @@ async function setFields(page, values) {
       input.dispatchEvent(new Event('input', { bubbles: true }));
     }
   }, values);
+  await settled(page);
 }
 
 async function shown(page) {
@@ -98,14 +132,39 @@ async function shown(page) {
   }));
 }
 
-// The table shown must be the native program's, byte for byte.
+// What the program says each syntax takes, read from its own listing.
+function listing() {
+  const lines = sinetab(['--help=syntaxes']).out.toString().split('\n').map((l) => l.split('\t'));
+  return {
+    numbers: lines.filter((f) => f[0] === 'number').map((f) => f[1]),
+    options: lines.filter((f) => f[0] === 'option').map((f) => ({ name: f[1], value: f[2], suffix: f[3] })),
+    syntaxes: lines.filter((f) => f[0] === 'syntax')
+      .map((f) => ({ name: f[1], suffix: f[2], kind: f[3], takes: f[5].split(' ') })),
+  };
+}
+
+// Raw bytes as a person reads them: each line the offset of its first byte
+// and up to 16 bytes, in hex.
+function hexDump(bytes) {
+  let dump = '';
+  for (let at = 0; at < bytes.length; at += 16)
+    dump += `${at.toString(16).padStart(8, '0')}  ${[...bytes.subarray(at, at + 16)]
+      .map((b) => b.toString(16).padStart(2, '0')).join(' ')}\n`;
+  return dump;
+}
+
+// The table shown must be the native program's, byte for byte (a raw
+// image's bytes as their hex dump).
 async function expectNative(page, args) {
   const s = await shown(page);
   assert.deepEqual(s.call, args);
   const r = sinetab(args);
   assert.equal(r.status, 0, r.err);
-  assert.ok(Buffer.from(s.table, 'latin1').equals(r.out), `the table of ${args.join(' ')}`);
-  assert.equal(s.message, r.err);
+  const syntax = args.includes('--syntax') ? args[args.indexOf('--syntax') + 1] : 'default';
+  const raw = listing().syntaxes.find((x) => x.name === syntax).kind === 'bytes';
+  const want = raw && !args.includes('--plot') ? Buffer.from(hexDump(r.out), 'latin1') : r.out;
+  assert.ok(Buffer.from(s.table, 'latin1').equals(want), `the table of ${args.join(' ')}`);
+  assert.equal(s.message, '');
 }
 
 test('the fields make the native table, for every syntax and form', async () => {
@@ -194,12 +253,12 @@ test('--bits, --two-pi and --half-step make the native table and picture', async
   const r = sinetab(refused.call);
   assert.deepEqual(refused.call, ['--syntax', 'z80', '--bits', '24', '--two-pi', '2147483647', '256', '0']);
   assert.equal(r.status, 1);
-  assert.equal(refused.message, r.err);
+  assert.equal(refused.message, reasonOf(refused.call));
   assert.equal(refused.table, '');
   await page.close();
 });
 
-test('a refusal shows the program\'s own message', async () => {
+test('a refusal shows the program\'s reason, at the field it names', async () => {
   const page = await open();
   for (const [values, args] of [
     [{ count: '0' }, ['56', '0', '0']],
@@ -212,9 +271,26 @@ test('a refusal shows the program\'s own message', async () => {
     assert.deepEqual(s.call, args);
     const r = sinetab(args);
     assert.equal(r.status, 1);
-    assert.ok(r.err.length > 0);
-    assert.equal(s.message, r.err);
+    const reason = reasonOf(args);
+    assert.ok(reason.length > 0 && !reason.includes('usage'), reason);
+    assert.equal(s.message, reason);
     assert.equal(s.table, '');
+  }
+  // Each reason stands beside the field it is about, which is marked.
+  for (const [values, field] of [
+    [{ syntax: 'default', label: '', 'per-line': '99' }, 'per-line'],
+    [{ 'per-line': '', count: 'x' }, 'count'],
+    [{ count: '64', syntax: 'z80', label: 'ld' }, 'label'],
+    [{ label: '', syntax: 'ihex', origin: '0x1_0000' }, 'origin'],
+  ]) {
+    await setFields(page, values);
+    const at = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return { box: m.closest('.field')?.dataset.option ?? null, text: m.textContent,
+        invalid: [...document.querySelectorAll('[aria-invalid=true]')].map((e) => e.id) };
+    });
+    assert.equal(at.box, field, at.text);
+    assert.deepEqual(at.invalid, [field]);
   }
   await page.close();
 });
@@ -236,6 +312,7 @@ test('a shared link reopens the same table', async () => {
   await again.waitForSelector('body[data-ready="yes"]');
   await Promise.all([again.waitForNavigation(), again.goto(href)]);
   await again.waitForSelector('body[data-ready="yes"]');
+  await settled(again);
   const t = await shown(again);
   assert.deepEqual(t.call, s.call);
   assert.equal(t.table, s.table);
@@ -272,6 +349,15 @@ test('Download saves the table, named for the syntax', async () => {
   const image = join(downloads, 'sine.bin');
   await download(page, session);
   assert.ok(readFileSync(image).equals(sinetab(['--syntax', 'binary', '127', '256', '128']).out));
+  // A C header is a .h, its table a .c.
+  await setFields(page, { syntax: 'c', label: 'wave', header: true });
+  await download(page, session);
+  assert.ok(readFileSync(join(downloads, 'wave.h')).equals(
+    sinetab(['--syntax', 'c', '--label', 'wave', '--header', '127', '256', '128']).out));
+  await setFields(page, { header: false });
+  await download(page, session);
+  assert.ok(readFileSync(join(downloads, 'wave.c')).equals(
+    sinetab(['--syntax', 'c', '--label', 'wave', '127', '256', '128']).out));
   await page.close();
 });
 
@@ -287,13 +373,14 @@ test('Copy puts the table on the clipboard', async () => {
     sinetab(['--syntax', 'nasm', '100', '40', '0']).out));
   // The clipboard holds text: bytes a text cannot carry are not offered to
   // it, while an image of printable bytes alone still copies as it is.
-  const copyable = async () => page.evaluate(() => !document.getElementById('copy').disabled);
-  await setFields(page, { maxsine: '127', count: '64', offset: '128', syntax: 'binary' });
-  assert.equal(await copyable(), false);
-  await setFields(page, { maxsine: '10', count: '8', offset: '80' });
-  assert.equal(await copyable(), true);
-  await setFields(page, { syntax: 'ihex' });
-  assert.equal(await copyable(), true);
+  // A raw image is shown and copied as a hex dump: each line the offset of
+  // its first byte and 16 bytes, as a person reads bytes.
+  await setFields(page, { maxsine: '127', count: '40', offset: '128', syntax: 'binary' });
+  const dump = hexDump(sinetab(['--syntax', 'binary', '127', '40', '128']).out);
+  assert.equal((await shown(page)).table, dump);
+  await page.click('#copy');
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), dump);
   await page.close();
 });
 
@@ -344,4 +431,257 @@ test('the picture is the program\'s, and the page is not blank', async () => {
   });
   assert.ok(drawn.blue > 100 && drawn.red > 100, JSON.stringify(drawn));
   await page.close();
+});
+
+// Values each option is accepted with, and what it needs beside it.
+const ACCEPTED = {
+  syntax: [], label: ['--label', 'wave'], words: ['--words'], bits: ['--bits', '16'],
+  'two-pi': ['--two-pi'], 'half-step': ['--half-step'], hex: ['--hex'], 'per-line': ['--per-line', '4'],
+  start: ['--start', '1'], entries: ['--entries', '10'], comment: ['--comment'], output: ['--output', '-'],
+  header: ['--header'], include: ['--include', 'sine.h'], plot: ['--plot'], origin: ['--origin', '0x100'],
+  'big-endian': ['--words', '--big-endian'], size: ['--size', '4096'], fill: ['--size', '4096', '--fill', '0'],
+};
+
+test('the page shows the options each syntax takes, as the program lists and accepts them', async () => {
+  const page = await open();
+  const { numbers, options, syntaxes } = listing();
+  assert.ok(syntaxes.length >= 10 && options.length >= 15);
+  const own = ['output', 'plot'];
+  for (const s of syntaxes) {
+    await setFields(page, { syntax: s.name });
+    const visible = await page.evaluate(() => [...document.querySelectorAll('#fields input, #fields select')]
+      .filter((e) => e.closest('.field').hidden === false).map((e) => e.id));
+    assert.deepEqual(visible.sort(), [...numbers, ...s.takes.filter((o) => !own.includes(o))].sort(), s.name);
+    for (const o of options) {
+      const r = sinetab(['--syntax', s.name, ...ACCEPTED[o.name], '100', '256', '0']);
+      const takes = s.takes.includes(o.name);
+      assert.equal(r.status, takes ? 0 : 1, `--${o.name} with ${s.name}: ${r.err}`);
+      if (!takes) assert.match(r.err, /^sinetab: /);
+    }
+  }
+  // Each syntax's file suffix is the program's, and --help lists the same.
+  const help = sinetab(['--help']).out.toString();
+  for (const s of syntaxes) assert.match(help, new RegExp(`^  ${s.name} +\\${s.suffix} `, 'm'));
+  await page.close();
+});
+
+// Where an element lies in the page's own layout, and how wide the page is.
+async function layout(page) {
+  return page.evaluate(() => {
+    const box = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    return { table: box('table'), plot: box('plot'), fields: box('fields'), message: box('message'),
+      pageWidth: document.documentElement.scrollWidth, width: innerWidth, height: innerHeight,
+      tableScrolls: document.getElementById('table').scrollWidth > document.getElementById('table').clientWidth };
+  });
+}
+
+
+test('on a desktop the fields stand beside the table and picture, both in the first screen', async () => {
+  const page = await open('', DESK);
+  await setFields(page, { count: '256' });
+  const l = await layout(page);
+  assert.ok(l.fields.right <= l.plot.left && l.fields.right <= l.table.left, JSON.stringify(l));
+  assert.ok(l.plot.bottom <= l.height, `the picture ends at ${l.plot.bottom}`);
+  assert.ok(l.table.top < l.height - 96 && l.table.bottom <= l.height, `the table at ${l.table.top}..${l.table.bottom}`);
+  assert.ok(Math.abs(l.plot.width / l.plot.height - 640 / 400) < 0.01);
+  await page.close();
+});
+
+test('on a phone one column fits the width, and the picture keeps its proportion', async () => {
+  const page = await open('', PHONE);
+  // A long line scrolls inside the table, not the page.
+  await setFields(page, { words: true, 'per-line': '64', maxsine: '30000', count: '512' });
+  const l = await layout(page);
+  assert.equal(l.pageWidth, l.width);
+  assert.ok(l.tableScrolls);
+  for (const part of [l.table, l.plot, l.fields]) assert.ok(part.left >= 0 && part.right <= l.width, JSON.stringify(part));
+  assert.ok(Math.abs(l.plot.width / l.plot.height - 640 / 400) < 0.01, JSON.stringify(l.plot));
+  assert.ok(l.plot.width >= l.width - 40);
+  // A refusal typed into a field is in view beside it.
+  await page.focus('#per-line');
+  await page.keyboard.press('End');
+  await page.keyboard.type('9');
+  await settled(page);
+  const m = await layout(page);
+  const field = await page.evaluate(() => document.getElementById('message').closest('.field')?.dataset.option);
+  assert.equal(field, 'per-line');
+  assert.ok(m.message.top >= 0 && m.message.bottom <= m.height && m.message.height > 0, JSON.stringify(m.message));
+  assert.equal((await shown(page)).message, reasonOf(['--words', '--per-line', '649', '30000', '512', '0']));
+  await page.close();
+});
+
+test('a table of a million entries is made off the page\'s thread: typing goes on meanwhile', async (t) => {
+  const page = await open('?syntax=gas&words=1&maxsine=32767&count=1048576');
+  const seen = await page.evaluate(async () => {
+    const label = document.getElementById('label');
+    const lags = [];
+    let ticks = 0;
+    label.value = 'w';
+    label.dispatchEvent(new Event('input', { bubbles: true }));
+    // While the worker makes the table, the page's own timers and input
+    // handlers run: each keystroke's handler returns at once.
+    while (document.body.dataset.busy === 'yes' && ticks < 200) {
+      await new Promise((done) => setTimeout(done, 0));
+      ++ticks;
+      if (lags.length < 5) {
+        const before = performance.now();
+        label.value += 'a';
+        label.dispatchEvent(new Event('input', { bubbles: true }));
+        lags.push(performance.now() - before);
+      }
+    }
+    while (document.body.dataset.busy === 'yes') await new Promise((done) => setTimeout(done, 20));
+    return { lags, ticks, ms: Number(document.getElementById('table').dataset.ms),
+      call: JSON.parse(document.getElementById('table').dataset.call) };
+  });
+  t.diagnostic(`worker ${seen.ms} ms for the last call; ${seen.ticks} timer turns meanwhile; handlers ${seen.lags.map((x) => x.toFixed(2)).join(', ')} ms`);
+  assert.ok(seen.ticks >= 2 && seen.lags.length >= 2, JSON.stringify(seen));
+  // The last table is that of the last keystroke, and it is the program's.
+  assert.deepEqual(seen.call, ['--syntax', 'gas', '--label', `w${'a'.repeat(seen.lags.length)}`, '--words', '32767', '1048576', '0']);
+  const whole = await page.evaluate(() => document.getElementById('table').dataset.whole);
+  assert.equal(whole, 'false');
+  const r = sinetab(seen.call);
+  const head = (await shown(page)).table;
+  assert.ok(head.length > 1000 && r.out.subarray(0, head.length).equals(Buffer.from(head, 'latin1')));
+  await page.close();
+});
+
+const PRESETS = 5;
+
+test('each preset is a link that opens the native table', async () => {
+  const page = await open();
+  const links = await page.$$eval('#presets a', (as) => as.map((a) => ({ href: a.href, text: a.textContent })));
+  assert.equal(links.length, PRESETS);
+  for (const { href, text } of links) {
+    const p = await open(new URL(href).search);
+    const s = await shown(p);
+    assert.equal(new URL(href).search, s.search, text);
+    await expectNative(p, s.call);
+    await p.close();
+  }
+  await page.close();
+});
+
+test('once loaded, the page works offline', async () => {
+  const page = await open('?syntax=ca65&maxsine=100&count=64');
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, { once: true }));
+  });
+  await page.setOfflineMode(true);
+  await page.goto(`${origin}/?syntax=nasm&maxsine=90&count=32`);
+  await page.waitForSelector('body[data-ready="yes"]');
+  await settled(page);
+  await expectNative(page, ['--syntax', 'nasm', '90', '32', '0']);
+  await page.setOfflineMode(false);
+  await page.close();
+});
+
+test('every control is reached by the keyboard, and focus is visible', async () => {
+  const page = await open('?syntax=c');
+  const controls = await page.evaluate(() => [...document.querySelectorAll('a[href], button, input, select, [tabindex="0"]')]
+    .filter((e) => e.offsetParent !== null && !e.disabled).map((e) => e.id || e.textContent));
+  const reached = [];
+  for (let k = 0; k < controls.length + 2; ++k) {
+    await page.keyboard.press('Tab');
+    const f = await page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return { name: e.id || e.textContent, outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+    });
+    if (f.name && controls.includes(f.name) && !reached.includes(f.name)) {
+      reached.push(f.name);
+      assert.ok(f.outline, `no visible focus on ${f.name}`);
+    }
+  }
+  assert.deepEqual([...reached].sort(), [...controls].sort());
+  // The keyboard alone changes a field and gets the table.
+  await page.focus('#words');
+  await page.keyboard.press('Space');
+  await settled(page);
+  await expectNative(page, ['--syntax', 'c', '--words', '56', '256', '0']);
+  await page.close();
+});
+
+test('axe finds no WCAG 2.1 A or AA violation, on a desktop and on a phone', async () => {
+  const axe = readFileSync(join(import.meta.dirname, 'node_modules/axe-core/axe.min.js'), 'utf8');
+  for (const [view, query] of [[DESK, ''], [PHONE, '?syntax=z80&label=ld'], [DESK, '?syntax=binary&size=8192']]) {
+    const page = await open(query, view);
+    await page.evaluate(axe);
+    const result = await page.evaluate(() => axe.run(document,
+      { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] } }));
+    assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], query);
+    assert.ok(result.passes.length > 10);
+    await page.close();
+  }
+});
+
+// Lighthouse's audits of the page, as a phone and as a desktop: its
+// accessibility and best practices are whole. Its performance score is
+// timed on this machine, so it is shown, not held to a bound.
+test('Lighthouse finds the page accessible and of best practice', async (t) => {
+  const port = Number(new URL(browser.wsEndpoint()).port);
+  for (const [form, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+    const { lhr } = await lighthouse(`${origin}/`, { port, output: 'json', logLevel: 'error',
+      onlyCategories: ['performance', 'accessibility', 'best-practices'] }, config);
+    const score = (c) => lhr.categories[c].score;
+    const failed = (c) => lhr.categories[c].auditRefs.map((r) => lhr.audits[r.id])
+      .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== 'informative')
+      .map((a) => `${a.id} ${a.score}`);
+    t.diagnostic(`${form}: performance ${score('performance')} (LCP ${Math.round(lhr.audits['largest-contentful-paint'].numericValue)} ms, ` +
+      `TBT ${Math.round(lhr.audits['total-blocking-time'].numericValue)} ms, CLS ${lhr.audits['cumulative-layout-shift'].numericValue.toFixed(3)}), ` +
+      `accessibility ${score('accessibility')}, best practices ${score('best-practices')}`);
+    assert.equal(score('accessibility'), 1, failed('accessibility').join(', '));
+    assert.equal(score('best-practices'), 1, failed('best-practices').join(', '));
+  }
+});
+
+// The screenshots the README shows (docs/web-desk.png, docs/web-phone.png) are what the page draws now: the same
+// size, and alike to the eye (a hash of each shrunk to 32 by 32 grey
+// pixels, each bit whether a pixel is lighter than their mean, differs in
+// few bits), so that a font's hinting on another machine changes nothing.
+//   SINETAB_WEB_SHOTS=write node --test tests/web   draws them anew
+const SHOTS = [['web-desk.png', DESK], ['web-phone.png', PHONE]];
+const SHOT_QUERY = '?syntax=ca65&maxsine=127&count=256&offset=128';
+
+test('the screenshots in docs are what the page draws', async () => {
+  const docs = resolve(import.meta.dirname, '../../docs');
+  for (const [name, view] of SHOTS) {
+    const page = await open(SHOT_QUERY, { ...view, deviceScaleFactor: 1 });
+    await page.evaluate(() => document.getElementById('plot').decode());
+    // A phone shows the fields first: its shot is of the table and picture below them.
+    if (view.isMobile) await page.evaluate(() => document.getElementById('output').scrollIntoView({ block: 'start' }));
+    const png = Buffer.from(await page.screenshot({ type: 'png' }));
+    const file = join(docs, name);
+    if (process.env.SINETAB_WEB_SHOTS === 'write') writeFileSync(file, png);
+    const kept = readFileSync(file);
+    // A PNG's width and height, from its header.
+    const size = (b) => [b.readUInt32BE(16), b.readUInt32BE(20)];
+    assert.deepEqual(size(kept), size(png), name);
+    assert.deepEqual(size(png), [view.width, view.height]);
+    const differ = await page.evaluate(async (a, b) => {
+      const hash = async (base64) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${base64}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = 32;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0, 32, 32);
+        const d = context.getImageData(0, 0, 32, 32).data;
+        const grey = [];
+        for (let k = 0; k < d.length; k += 4) grey.push(d[k] * 0.3 + d[k + 1] * 0.59 + d[k + 2] * 0.11);
+        const mean = grey.reduce((x, y) => x + y, 0) / grey.length;
+        return grey.map((g) => g > mean);
+      };
+      const [x, y] = [await hash(a), await hash(b)];
+      return x.filter((bit, k) => bit !== y[k]).length;
+    }, kept.toString('base64'), png.toString('base64'));
+    assert.ok(differ <= 40, `${name}: ${differ} of 1024 bits differ`);
+    await page.close();
+  }
 });
