@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "params.hpp"
 #include "render.hpp"
@@ -51,6 +52,10 @@ void printed_entries(const table_params &params, int first, int n, printed_value
 // trusted too close to a boundary.
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins);
+
+// How many entries printed_entries has sent to the exact steps so far in
+// this process: the benchmarks report it.
+std::int64_t exact_path_count();
 
 // Calls each(i, value) for every entry i of span, in order, as it prints:
 // the entries are made a block at a time.
