@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 
 #include "exact_sine.hpp"
 #include "extended.hpp"
@@ -294,6 +295,141 @@ void for_each_run(const table_params &params, int first, int n, const fixed_scal
   }
 }
 
+// Where the values change seldom, most entries need not be estimated at
+// all. Every step of the exact steps keeps the order of its input: the
+// angle's quotient and product round monotonically, the correctly rounded
+// sine rises or falls with the true one, as do the value's product, sum and
+// rounding. So between two crests of the wave (where the sine turns) the
+// printed values are monotone in the entry (-0 below 0), and where two
+// entries print the same value, every entry between them prints it too.
+// The walk below so jumps on by up to JUMP_MAX entries, decides the entry
+// it lands on, and fills those it passed where that entry prints the value
+// it left; elsewhere it steps by one and decides as decide_run does.
+constexpr int JUMP_MAX = 128;
+
+// The rotations by 1 .. JUMP_MAX steps, each the one before turned on by
+// one step as the estimate is: the error of the rotation by m steps is so
+// within what m single steps would make (by induction: each adds one
+// step's error and one step's rounding). A walk turns the estimate on by no
+// more error than stepping over the entries it passed, and the bounds above
+// stand. Made once for a table's step: each block of a writer asks again.
+struct jumps {
+  double step_sin, step_cos;
+  double sine[JUMP_MAX + 1], cosine[JUMP_MAX + 1];
+};
+
+const jumps &jumps_of(const scaled_rotation &r) {
+  static jumps j{0.0, 0.0, {}, {}};
+  if (j.step_sin == r.step_sin && j.step_cos == r.step_cos) return j;
+  j.step_sin = r.step_sin;
+  j.step_cos = r.step_cos;
+  j.sine[0] = 0.0;
+  j.cosine[0] = 1.0;
+  for (int m = 0; m < JUMP_MAX; ++m) {
+    j.sine[m + 1] = j.sine[m] * r.step_cos + j.cosine[m] * r.step_sin;
+    j.cosine[m + 1] = j.cosine[m] * r.step_cos - j.sine[m] * r.step_sin;
+  }
+  return j;
+}
+
+scaled_rotation jumped(const scaled_rotation &r, const jumps &j, int m) {
+  scaled_rotation next = r;
+  next.s = r.s * j.cosine[m] + r.c * j.sine[m];
+  next.c = r.c * j.cosine[m] - r.s * j.sine[m];
+  return next;
+}
+
+// The crests lie at the angles pi/2 + k pi: at entry (k + 1/2) q - h, where
+// q is half a turn in entries (count, times 2 pi over the turn, halved) and
+// h is 1/2 half a step on, 0 else. A jump must keep CREST_CLEARANCE of an
+// entry from every crest: the entries' angles lie within 2u * 4 pi of the
+// true ones, below 1e-9 of a step even at a million entries, and q's own
+// roundings move a crest by less than 2e-9 of an entry.
+constexpr double CREST_CLEARANCE = 1.0 / 64;
+
+// The last entry a jump from entry i may reach: the last before the first
+// crest beyond i - CREST_CLEARANCE, less the clearance (below i where that
+// crest lies too near i itself).
+int last_before_crest(const table_params &params, int i) {
+  const double turn = params.turn == turn_kind::constant ? FULL_TURN : 2 * std::numbers::pi;
+  const double q = params.count * (std::numbers::pi / turn);
+  const double h = params.half_step ? 0.5 : 0.0;
+  const double k = std::ceil((i - CREST_CLEARANCE + h) / q - 0.5);
+  const double crest = (k + 0.5) * q - h;
+  return static_cast<int>(std::ceil(crest - CREST_CLEARANCE)) - 1;
+}
+
+// The value that fixed-point estimate t (not near a multiple of a half)
+// prints, as decide_run rounds it.
+template <bool ZERO_HAS_SIGN> printed_value rounded_far(std::int64_t t, const decision &d) {
+  const std::int64_t whole = (t + static_cast<std::int64_t>(d.half)) >> d.scale.fraction;
+  const auto magnitude = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
+  return {(ZERO_HAS_SIGN ? t : whole) < 0, magnitude};
+}
+
+bool near_grid(std::int64_t t, const decision &d) {
+  return ((static_cast<std::uint64_t>(t) + d.near) & (d.half - 1)) < 2 * d.near;
+}
+
+template <bool ZERO_HAS_SIGN>
+printed_value decided(const table_params &params, int i, std::int64_t t, const decision &d) {
+  return near_grid(t, d) ? decided_near_grid<ZERO_HAS_SIGN>(params, i, t, d)
+                         : rounded_far<ZERO_HAS_SIGN>(t, d);
+}
+
+// How far to try a jump from the estimate t, rising by `slope` (in fixed
+// point) an entry: the entries that reach its next boundary at the present
+// slope, at most `room`; 1 or 0 for a single step.
+int jump_length(std::int64_t t, double slope, int room, const decision &d) {
+  const auto cell = static_cast<std::uint64_t>(t + static_cast<std::int64_t>(d.half)) &
+                    d.fraction_mask; // from the boundary below
+  const double ahead =
+      slope > 0 ? d.scale.one - static_cast<double>(cell) : static_cast<double>(cell);
+  const double most = std::min(room, JUMP_MAX);
+  return static_cast<int>(ahead < std::fabs(slope) * most ? ahead / std::fabs(slope) : most);
+}
+
+bool same(printed_value a, printed_value b) {
+  return a.negative == b.negative && a.magnitude == b.magnitude;
+}
+
+// One run of the estimate, walked: entries first .. first + n - 1, with
+// the last entry before the next crest in `crest_last` (updated as the walk
+// passes it).
+template <bool ZERO_HAS_SIGN>
+void walk_run(const table_params &params, int first, int n, printed_value *out, const decision &d,
+              scaled_rotation r, const jumps &j, int &crest_last) {
+  out[0] = decided<ZERO_HAS_SIGN>(params, first, static_cast<std::int64_t>(r.s + r.offset), d);
+  for (int k = 0; k + 1 < n;) {
+    const int i = first + k;
+    if (i > crest_last) crest_last = last_before_crest(params, i);
+    const auto t = static_cast<std::int64_t>(r.s + r.offset);
+    const int room = std::min(n - 1 - k, crest_last - i);
+    int length = room >= 2 ? jump_length(t, r.c * r.step_sin, room, d) : 1;
+    for (; length > 1; length /= 2) {
+      const scaled_rotation next = jumped(r, j, length);
+      const auto landed = static_cast<std::int64_t>(next.s + next.offset);
+      if (near_grid(landed, d) || !same(rounded_far<ZERO_HAS_SIGN>(landed, d), out[k])) continue;
+      std::fill(out + k + 1, out + k + 1 + length, out[k]);
+      r = next;
+      k += length;
+      break;
+    }
+    if (length > 1) continue;
+    r = jumped(r, j, 1);
+    ++k;
+    out[k] =
+        decided<ZERO_HAS_SIGN>(params, first + k, static_cast<std::int64_t>(r.s + r.offset), d);
+  }
+}
+
+// Whether a table's values change seldom enough for the walk: by less than
+// two an entry at their steepest.
+bool walks(const table_params &params) {
+  const double steepest = std::fabs(static_cast<double>(params.maxsine)) * FULL_TURN / params.count;
+  return seed_every(params) > 1 && steepest < 2;
+}
+
 double bound_on_turn(const table_params &params) {
   const auto maxsine = static_cast<double>(std::llabs(params.maxsine));
   const auto offset = static_cast<double>(std::llabs(params.offset));
@@ -318,8 +454,14 @@ void printed_entries(const table_params &params, int first, int n, printed_value
                      estimate_margins margins) {
   const decision d = decision_for(params, margins);
   const bool constant = params.turn == turn_kind::constant;
+  const bool walk = walks(params);
+  int crest_last = -1;
   for_each_run(params, first, n, d.scale, [&](int seeded, int m, scaled_rotation r) {
-    if (constant)
+    if (walk && constant)
+      walk_run<true>(params, first + seeded, m, out + seeded, d, r, jumps_of(r), crest_last);
+    else if (walk)
+      walk_run<false>(params, first + seeded, m, out + seeded, d, r, jumps_of(r), crest_last);
+    else if (constant)
       decide_run<true>(params, first + seeded, m, out + seeded, d, r);
     else
       decide_run<false>(params, first + seeded, m, out + seeded, d, r);
