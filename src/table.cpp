@@ -126,11 +126,44 @@ template <typename Values> std::size_t value_length(printed_value v, const Value
   return static_cast<std::size_t>(put_value(text, v, values) - text);
 }
 
+// The text of the value last written, with the comma after it, kept as a
+// block of N bytes: a table has few distinct values, in runs, so that most
+// values are one fixed-size copy of the text before. N holds the longest
+// text of its kind of value (the operator's form around the longest number,
+// or the hex digits with their affixes, or the number alone).
+template <std::size_t N> struct value_text {
+  printed_value value;
+  char text[N];
+  std::size_t size;
+};
+
+template <typename Values> constexpr std::size_t TEXT_OF = 16;
+template <> constexpr std::size_t TEXT_OF<operator_texts> = 48;
+static_assert(RENDERED_MAX + 1 <= TEXT_OF<plain_values>);
+static_assert(2 * HEX_AFFIX_MAX + 1 + 8 + 1 <= TEXT_OF<hex_values<8>>);
+static_assert(2 * FORM_TEXT_MAX + RENDERED_MAX + 1 <= TEXT_OF<operator_texts>);
+
+template <typename Values, std::size_t N = TEXT_OF<Values>>
+char *put_cached(char *out, printed_value v, const Values &values, value_text<N> &last) {
+  if (v.negative != last.value.negative || v.magnitude != last.value.magnitude) {
+    // Rendered aside: the fixed-size copies of put_value may run past the text.
+    char text[N + 2 * TEXT_BLOCK];
+    char *const end = put_value(text, v, values);
+    *end = ',';
+    last.value = v;
+    last.size = static_cast<std::size_t>(end + 1 - text);
+    std::memcpy(last.text, text, N);
+  }
+  std::memcpy(out, last.text, N);
+  return out + last.size;
+}
+
 // Room for the longest line of a format: the opening, every value with its
 // separator, the blank that a shunned length takes, and the block that the
 // last copy may run past its text.
 std::size_t line_max(const table_format &format) {
-  return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value_max(format) + 1;
+  return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value_max(format) + 1 +
+         TEXT_OF<operator_texts>;
 }
 
 // Ends the line from line_start to end, whose last value is followed by a
@@ -181,6 +214,8 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
   // Every value is followed by a comma; the last of a line becomes its end.
   int column = 0;
   char *values_start = end;
+  // No value has this magnitude: the first one is rendered.
+  value_text<TEXT_OF<Values>> text{{false, ~std::uint64_t{0}}, {}, 0};
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
@@ -194,8 +229,7 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
         end = put(end, opening);
         values_start = end;
       }
-      end = put_value(end, block[k], values);
-      *end++ = ',';
+      end = put_cached(end, block[k], values, text);
       if (++column == format.per_line) {
         end = line_start = end_line(line_start, values_start, end, format.lines);
         column = 0;
