@@ -163,7 +163,7 @@ constexpr std::size_t C_VALUE_MAX = 17;
 // int32_t nor the 'u' comes in: the digits go out as one word (eight of
 // them, or the ten of a magnitude past 10^8 as the digits above the last
 // eight, then a word), which may write up to eight bytes past the text.
-char *put_decimal_word(char *out, printed_value v) {
+inline char *put_decimal_word(char *out, printed_value v) {
   *out = '-';
   out += static_cast<int>(v.negative);
   const auto m = static_cast<std::uint32_t>(v.magnitude);
@@ -185,6 +185,81 @@ char *put_decimal_word(char *out, printed_value v) {
   }
   std::memcpy(out, &low, 8);
   return out + 8;
+}
+
+// Writes the value at out and returns the text's end: out must have C_TEXT_BLOCK bytes of room,
+// over which put_decimal_word may run.
+constexpr std::size_t C_TEXT_BLOCK = 24;
+static_assert(C_VALUE_MAX + 1 <= C_TEXT_BLOCK);
+
+inline char *put_c_value(char *out, printed_value value, const c_table_format &format,
+                         bool unsigned_type) {
+  // "-0" is 0 to a compiler too, but a C reader would wonder at it.
+  const printed_value v{value.negative && value.magnitude != 0, value.magnitude};
+  // The common case first, inline: put_decimal_word's own.
+  if (format.hex == nullptr && v.magnitude < 1U << 31) return put_decimal_word(out, v);
+  return format.hex != nullptr ? put_hex(out, v, *format.hex, format.width)
+                               : put_decimal(out, v, unsigned_type);
+}
+
+// The text of the value last written, with its comma, kept as a block of
+// fixed size where a table's values come in runs: a repeated value is then
+// one copy.
+struct c_value_text {
+  printed_value value;
+  std::size_t size;
+  char text[C_TEXT_BLOCK];
+};
+
+// The values, each with its comma, as the lines of the table; returns the
+// values on the last line, or -1 where a write failed. REPEATS: where a
+// table's values come in runs, the text of the last is kept as a block and
+// copied while it repeats.
+template <bool REPEATS>
+int put_values(sink &s, const table_params &params, table_span span, const c_table_format &format) {
+  printed_value block[ENTRY_BLOCK];
+  const std::size_t line_max =
+      2 + static_cast<std::size_t>(format.per_line) * (C_VALUE_MAX + 2) + C_TEXT_BLOCK;
+  const bool unsigned_type = format.form.low >= 0;
+  // No value has this magnitude: the first one is rendered.
+  c_value_text previous{{false, ~std::uint64_t{0}}, 0, {}};
+  int column = 0;
+  const int last = span.first + span.entries;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int n = std::min(ENTRY_BLOCK, last - first);
+    printed_entries(params, first, n, block);
+    // Through a local pointer: a store through s.end could change s.end
+    // itself, which would then be read again after every character.
+    char *end = s.end;
+    for (int k = 0; k < n; ++k) {
+      if (column == 0) {
+        s.end = end;
+        if (!room(s, line_max)) return -1;
+        end = s.end;
+      }
+      *end++ = column == 0 ? '\t' : ' ';
+      const printed_value v = block[k];
+      if (REPEATS && v.negative == previous.value.negative &&
+          v.magnitude == previous.value.magnitude) {
+        std::memcpy(end, previous.text, C_TEXT_BLOCK);
+        end += previous.size;
+      } else {
+        char *const text = end;
+        end = put_c_value(end, v, format, unsigned_type);
+        *end++ = ',';
+        if (REPEATS) {
+          previous = {v, static_cast<std::size_t>(end - text), {}};
+          std::memcpy(previous.text, text, C_TEXT_BLOCK);
+        }
+      }
+      if (++column == format.per_line) {
+        *end++ = '\n';
+        column = 0;
+      }
+    }
+    s.end = end;
+  }
+  return column;
 }
 
 } // namespace
@@ -211,31 +286,9 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
   put(s, " = {\n");
   // Each value is followed by a comma, the last too: C89 and C++98 take one
   // before the closing brace.
-  printed_value block[ENTRY_BLOCK];
-  const std::size_t line_max =
-      2 + static_cast<std::size_t>(format.per_line) * (C_VALUE_MAX + 2) + 8;
-  const bool unsigned_type = format.form.low >= 0;
-  int column = 0;
-  const int last = span.first + span.entries;
-  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-    const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    for (int k = 0; k < n; ++k) {
-      if (column == 0 && !room(s, line_max)) return false;
-      *s.end++ = column == 0 ? '\t' : ' ';
-      // "-0" is 0 to a compiler too, but a C reader would wonder at it.
-      const printed_value v = block[k].magnitude == 0 ? printed_value{false, 0} : block[k];
-      // The word's bytes past the text lie within the line's room.
-      s.end = format.hex != nullptr    ? put_hex(s.end, v, *format.hex, format.width)
-              : v.magnitude < 1U << 31 ? put_decimal_word(s.end, v)
-                                       : put_decimal(s.end, v, unsigned_type);
-      *s.end++ = ',';
-      if (++column == format.per_line) {
-        *s.end++ = '\n';
-        column = 0;
-      }
-    }
-  }
+  const int column = values_repeat(params) ? put_values<true>(s, params, span, format)
+                                           : put_values<false>(s, params, span, format);
+  if (column < 0) return false;
   if (!room(s, 4)) return false;
   if (column != 0) *s.end++ = '\n';
   put(s, "};\n");

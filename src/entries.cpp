@@ -423,13 +423,6 @@ void walk_run(const table_params &params, int first, int n, printed_value *out, 
   }
 }
 
-// Whether a table's values change seldom enough for the walk: by less than
-// two an entry at their steepest.
-bool walks(const table_params &params) {
-  const double steepest = std::fabs(static_cast<double>(params.maxsine)) * FULL_TURN / params.count;
-  return seed_every(params) > 1 && steepest < 2;
-}
-
 double bound_on_turn(const table_params &params) {
   const auto maxsine = static_cast<double>(std::llabs(params.maxsine));
   const auto offset = static_cast<double>(std::llabs(params.offset));
@@ -454,7 +447,7 @@ void printed_entries(const table_params &params, int first, int n, printed_value
                      estimate_margins margins) {
   const decision d = decision_for(params, margins);
   const bool constant = params.turn == turn_kind::constant;
-  const bool walk = walks(params);
+  const bool walk = values_repeat(params) && seed_every(params) > 1;
   int crest_last = -1;
   for_each_run(params, first, n, d.scale, [&](int seeded, int m, scaled_rotation r) {
     if (walk && constant)
@@ -470,6 +463,11 @@ void printed_entries(const table_params &params, int first, int n, printed_value
 
 void printed_entries(const table_params &params, int first, int n, printed_value *out) {
   printed_entries(params, first, n, out, margins_for(params));
+}
+
+bool values_repeat(const table_params &params) {
+  const double steepest = std::fabs(static_cast<double>(params.maxsine)) * FULL_TURN / params.count;
+  return steepest < 2;
 }
 
 std::int64_t exact_path_count() {
