@@ -467,7 +467,7 @@ void printed_entries(const table_params &params, int first, int n, printed_value
 
 bool values_repeat(const table_params &params) {
   const double steepest = std::fabs(static_cast<double>(params.maxsine)) * FULL_TURN / params.count;
-  return steepest < 2;
+  return steepest < 1;
 }
 
 std::int64_t exact_path_count() {

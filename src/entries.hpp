@@ -53,7 +53,7 @@ void printed_entries(const table_params &params, int first, int n, printed_value
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins);
 
-// Whether a table's values come in runs: they change by less than two an
+// Whether a table's values come in runs: they change by less than one an
 // entry at their steepest. Where they do, printed_entries walks over the
 // runs, and a writer does well to copy a repeated value's text.
 bool values_repeat(const table_params &params);

@@ -205,7 +205,8 @@ namespace {
 // template so that each kind of table tests nothing per value. line_start
 // is where the first line starts: at the label, unless the label stands on a
 // line of its own.
-template <typename Values>
+// REPEATS: the table's values come in runs, and the last one's text is kept.
+template <bool REPEATS, typename Values>
 bool emit_lines(const table_params &params, table_span span, const table_format &format,
                 const Values &values, std::FILE *out, char *buffer, char *line_start, char *end) {
   printed_value block[ENTRY_BLOCK];
@@ -229,7 +230,12 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
         end = put(end, opening);
         values_start = end;
       }
-      end = put_cached(end, block[k], values, text);
+      if (REPEATS) {
+        end = put_cached(end, block[k], values, text);
+      } else {
+        end = put_value(end, block[k], values);
+        *end++ = ',';
+      }
       if (++column == format.per_line) {
         end = line_start = end_line(line_start, values_start, end, format.lines);
         column = 0;
@@ -312,7 +318,9 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
   char *const line_start = buffer + format.heading.size() + first_line_of(format).start;
   return with_values(format, [&](const auto &values) {
-    return emit_lines(params, span, format, values, out, buffer, line_start, end);
+    if (values_repeat(params))
+      return emit_lines<true>(params, span, format, values, out, buffer, line_start, end);
+    return emit_lines<false>(params, span, format, values, out, buffer, line_start, end);
   });
 }
 
