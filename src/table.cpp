@@ -221,7 +221,8 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
     printed_entries(params, first, n, block);
-    for (int k = 0; k < n; ++k) {
+    // A line's values at a time, as many as the line and the block have.
+    for (int k = 0; k < n;) {
       if (column == 0) {
         if (static_cast<std::size_t>(buffer + BUFFER_SIZE - end) < room) {
           if (!write_all(buffer, end, out)) return false;
@@ -230,13 +231,18 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
         end = put(end, opening);
         values_start = end;
       }
-      if (REPEATS) {
-        end = put_cached(end, block[k], values, text);
-      } else {
-        end = put_value(end, block[k], values);
-        *end++ = ',';
+      const int here = std::min(format.per_line - column, n - k);
+      for (const printed_value *v = block + k, *stop = v + here; v != stop; ++v) {
+        if (REPEATS) {
+          end = put_cached(end, *v, values, text);
+        } else {
+          end = put_value(end, *v, values);
+          *end++ = ',';
+        }
       }
-      if (++column == format.per_line) {
+      k += here;
+      column += here;
+      if (column == format.per_line) {
         end = line_start = end_line(line_start, values_start, end, format.lines);
         column = 0;
       }
