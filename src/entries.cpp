@@ -395,11 +395,14 @@ bool same(printed_value a, printed_value b) {
 
 // One run of the estimate, walked: entries first .. first + n - 1, with
 // the last entry before the next crest in `crest_last` (updated as the walk
-// passes it).
-template <bool ZERO_HAS_SIGN>
-void walk_run(const table_params &params, int first, int n, printed_value *out, const decision &d,
-              scaled_rotation r, const jumps &j, int &crest_last) {
-  out[0] = decided<ZERO_HAS_SIGN>(params, first, static_cast<std::int64_t>(r.s + r.offset), d);
+// passes it). Calls emit(value, count) for each run of equal values, in
+// order.
+template <bool ZERO_HAS_SIGN, typename Emit>
+void walk_run(const table_params &params, int first, int n, const decision &d, scaled_rotation r,
+              const jumps &j, int &crest_last, Emit emit) {
+  printed_value current =
+      decided<ZERO_HAS_SIGN>(params, first, static_cast<std::int64_t>(r.s + r.offset), d);
+  int count = 1;
   for (int k = 0; k + 1 < n;) {
     const int i = first + k;
     if (i > crest_last) crest_last = last_before_crest(params, i);
@@ -409,8 +412,8 @@ void walk_run(const table_params &params, int first, int n, printed_value *out, 
     for (; length > 1; length /= 2) {
       const scaled_rotation next = jumped(r, j, length);
       const auto landed = static_cast<std::int64_t>(next.s + next.offset);
-      if (near_grid(landed, d) || !same(rounded_far<ZERO_HAS_SIGN>(landed, d), out[k])) continue;
-      std::fill(out + k + 1, out + k + 1 + length, out[k]);
+      if (near_grid(landed, d) || !same(rounded_far<ZERO_HAS_SIGN>(landed, d), current)) continue;
+      count += length;
       r = next;
       k += length;
       break;
@@ -418,9 +421,17 @@ void walk_run(const table_params &params, int first, int n, printed_value *out, 
     if (length > 1) continue;
     r = jumped(r, j, 1);
     ++k;
-    out[k] =
+    const printed_value v =
         decided<ZERO_HAS_SIGN>(params, first + k, static_cast<std::int64_t>(r.s + r.offset), d);
+    if (same(v, current)) {
+      ++count;
+    } else {
+      emit(current, count);
+      current = v;
+      count = 1;
+    }
   }
+  emit(current, count);
 }
 
 double bound_on_turn(const table_params &params) {
@@ -443,22 +454,63 @@ estimate_margins margins_for(const table_params &params) {
   return {bound, bound + (largest >= 1e6 ? DECIMAL_STEP_WIDE : 0)};
 }
 
+namespace {
+
+bool walks(const table_params &params) {
+  return values_repeat(params) && seed_every(params) > 1;
+}
+
+// The walk over entries first .. first + n - 1, emit(value, count) for each
+// run of equal values (two runs in a row may have the same value, where a
+// seed falls within a run).
+template <typename Emit>
+void walk(const table_params &params, int first, int n, const decision &d, Emit emit) {
+  const bool constant = params.turn == turn_kind::constant;
+  int crest_last = -1;
+  for_each_run(params, first, n, d.scale, [&](int seeded, int m, scaled_rotation r) {
+    if (constant)
+      walk_run<true>(params, first + seeded, m, d, r, jumps_of(r), crest_last, emit);
+    else
+      walk_run<false>(params, first + seeded, m, d, r, jumps_of(r), crest_last, emit);
+  });
+}
+
+} // namespace
+
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins) {
   const decision d = decision_for(params, margins);
+  if (walks(params)) {
+    walk(params, first, n, d,
+         [&](printed_value v, int count) { out = std::fill_n(out, count, v); });
+    return;
+  }
   const bool constant = params.turn == turn_kind::constant;
-  const bool walk = values_repeat(params) && seed_every(params) > 1;
-  int crest_last = -1;
   for_each_run(params, first, n, d.scale, [&](int seeded, int m, scaled_rotation r) {
-    if (walk && constant)
-      walk_run<true>(params, first + seeded, m, out + seeded, d, r, jumps_of(r), crest_last);
-    else if (walk)
-      walk_run<false>(params, first + seeded, m, out + seeded, d, r, jumps_of(r), crest_last);
-    else if (constant)
+    if (constant)
       decide_run<true>(params, first + seeded, m, out + seeded, d, r);
     else
       decide_run<false>(params, first + seeded, m, out + seeded, d, r);
   });
+}
+
+int printed_runs(const table_params &params, int first, int n, printed_run *out) {
+  int runs = 0;
+  const auto emit = [&](printed_value v, int count) {
+    if (runs > 0 && same(out[runs - 1].value, v))
+      out[runs - 1].count += count;
+    else
+      out[runs++] = {v, count};
+  };
+  if (walks(params)) {
+    walk(params, first, n, decision_for(params, margins_for(params)), emit);
+    return runs;
+  }
+  printed_value block[ENTRY_BLOCK];
+  printed_entries(params, first, n, block);
+  for (int k = 0; k < n; ++k)
+    emit(block[k], 1);
+  return runs;
 }
 
 void printed_entries(const table_params &params, int first, int n, printed_value *out) {
