@@ -210,14 +210,14 @@ struct c_value_text {
   std::size_t size;
   char text[C_TEXT_BLOCK];
 };
+static_assert(C_VALUE_MAX + 1 <= C_TEXT_BLOCK && 1 + 2 + 8 + 1 <= C_TEXT_BLOCK);
 
 // The values, each with its comma, as the lines of the table; returns the
 // values on the last line, or -1 where a write failed. REPEATS: where a
-// table's values come in runs, the text of the last is kept as a block and
-// copied while it repeats.
+// table's values come in runs, they are taken as runs, and a run's text is
+// made once and copied as a block of fixed size.
 template <bool REPEATS>
 int put_values(sink &s, const table_params &params, table_span span, const c_table_format &format) {
-  printed_value block[ENTRY_BLOCK];
   const std::size_t line_max =
       2 + static_cast<std::size_t>(format.per_line) * (C_VALUE_MAX + 2) + C_TEXT_BLOCK;
   const bool unsigned_type = format.form.low >= 0;
@@ -227,37 +227,59 @@ int put_values(sink &s, const table_params &params, table_span span, const c_tab
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    // Through a local pointer: a store through s.end could change s.end
-    // itself, which would then be read again after every character.
-    char *end = s.end;
-    for (int k = 0; k < n; ++k) {
-      if (column == 0) {
-        s.end = end;
-        if (!room(s, line_max)) return -1;
-        end = s.end;
-      }
-      *end++ = column == 0 ? '\t' : ' ';
-      const printed_value v = block[k];
-      if (REPEATS && v.negative == previous.value.negative &&
-          v.magnitude == previous.value.magnitude) {
-        std::memcpy(end, previous.text, C_TEXT_BLOCK);
-        end += previous.size;
-      } else {
-        char *const text = end;
-        end = put_c_value(end, v, format, unsigned_type);
-        *end++ = ',';
-        if (REPEATS) {
-          previous = {v, static_cast<std::size_t>(end - text), {}};
-          std::memcpy(previous.text, text, C_TEXT_BLOCK);
+    if constexpr (REPEATS) {
+      printed_run runs[ENTRY_BLOCK];
+      const int m = printed_runs(params, first, n, runs);
+      for (const printed_run *r = runs; r != runs + m; ++r) {
+        const printed_value v = r->value;
+        if (v.negative != previous.value.negative || v.magnitude != previous.value.magnitude) {
+          // The block has room for what put_decimal_word writes past the text.
+          char *const text = put_c_value(previous.text, v, format, unsigned_type);
+          *text = ',';
+          previous.value = v;
+          previous.size = static_cast<std::size_t>(text + 1 - previous.text);
+        }
+        for (int left = r->count; left > 0;) {
+          if (column == 0 && !room(s, line_max)) return -1;
+          // Through a local pointer: a store through s.end could change
+          // s.end itself, which would then be read again after every
+          // character. A line's values at a time.
+          char *end = s.end;
+          const int here = std::min(format.per_line - column, left);
+          for (int k = 0; k < here; ++k) {
+            *end++ = column + k == 0 ? '\t' : ' ';
+            std::memcpy(end, previous.text, C_TEXT_BLOCK);
+            end += previous.size;
+          }
+          left -= here;
+          column += here;
+          if (column == format.per_line) {
+            *end++ = '\n';
+            column = 0;
+          }
+          s.end = end;
         }
       }
-      if (++column == format.per_line) {
-        *end++ = '\n';
-        column = 0;
+    } else {
+      printed_value block[ENTRY_BLOCK];
+      printed_entries(params, first, n, block);
+      char *end = s.end;
+      for (int k = 0; k < n; ++k) {
+        if (column == 0) {
+          s.end = end;
+          if (!room(s, line_max)) return -1;
+          end = s.end;
+        }
+        *end++ = column == 0 ? '\t' : ' ';
+        end = put_c_value(end, block[k], format, unsigned_type);
+        *end++ = ',';
+        if (++column == format.per_line) {
+          *end++ = '\n';
+          column = 0;
+        }
       }
+      s.end = end;
     }
-    s.end = end;
   }
   return column;
 }

@@ -205,51 +205,91 @@ namespace {
 // template so that each kind of table tests nothing per value. line_start
 // is where the first line starts: at the label, unless the label stands on a
 // line of its own.
-// REPEATS: the table's values come in runs, and the last one's text is kept.
+// The lines being written: where the present one starts, where its values
+// do, its end, and the values on it so far.
+struct lines_out {
+  char *buffer; // BUFFER_SIZE bytes
+  char *line_start, *values_start, *end;
+  int column;
+};
+
+// Where the next value starts: past the line's opening where it is the first
+// on its line, which first writes the buffer out where the line might not
+// fit. Null where the write fails.
+char *value_start(lines_out &l, const form_text &opening, std::size_t room, std::FILE *out) {
+  if (l.column == 0) {
+    if (static_cast<std::size_t>(l.buffer + BUFFER_SIZE - l.end) < room) {
+      if (!write_all(l.buffer, l.end, out)) return nullptr;
+      l.end = l.line_start = l.buffer;
+    }
+    l.end = put(l.end, opening);
+    l.values_start = l.end;
+  }
+  return l.end;
+}
+
+// `here` more values are on the line, which ends where it is full.
+void values_put(lines_out &l, int here, const table_format &format) {
+  l.column += here;
+  if (l.column == format.per_line) {
+    l.end = l.line_start = end_line(l.line_start, l.values_start, l.end, format.lines);
+    l.column = 0;
+  }
+}
+
+// REPEATS: the table's values come in runs: they are taken as runs, and a
+// run's text is made once and copied as a block of fixed size.
 template <bool REPEATS, typename Values>
 bool emit_lines(const table_params &params, table_span span, const table_format &format,
                 const Values &values, std::FILE *out, char *buffer, char *line_start, char *end) {
-  printed_value block[ENTRY_BLOCK];
   const std::size_t room = line_max(format);
   const form_text opening = opening_of(format.form);
   // Every value is followed by a comma; the last of a line becomes its end.
-  int column = 0;
-  char *values_start = end;
-  // No value has this magnitude: the first one is rendered.
-  value_text<TEXT_OF<Values>> text{{false, ~std::uint64_t{0}}, {}, 0};
+  lines_out l{buffer, line_start, end, end, 0};
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    // A line's values at a time, as many as the line and the block have.
-    for (int k = 0; k < n;) {
-      if (column == 0) {
-        if (static_cast<std::size_t>(buffer + BUFFER_SIZE - end) < room) {
-          if (!write_all(buffer, end, out)) return false;
-          end = line_start = buffer;
+    if constexpr (REPEATS) {
+      printed_run runs[ENTRY_BLOCK];
+      const int m = printed_runs(params, first, n, runs);
+      // No value has this magnitude: the first one is rendered.
+      value_text<TEXT_OF<Values>> text{{false, ~std::uint64_t{0}}, {}, 0};
+      for (const printed_run *r = runs; r != runs + m; ++r) {
+        for (int left = r->count; left > 0;) {
+          char *at = value_start(l, opening, room, out);
+          if (at == nullptr) return false;
+          // A line's values at a time, as many as the line and the run have.
+          const int here = std::min(format.per_line - l.column, left);
+          at = put_cached(at, r->value, values, text);
+          for (int k = 1; k < here; ++k) {
+            std::memcpy(at, text.text, TEXT_OF<Values>);
+            at += text.size;
+          }
+          l.end = at;
+          left -= here;
+          values_put(l, here, format);
         }
-        end = put(end, opening);
-        values_start = end;
       }
-      const int here = std::min(format.per_line - column, n - k);
-      for (const printed_value *v = block + k, *stop = v + here; v != stop; ++v) {
-        if (REPEATS) {
-          end = put_cached(end, *v, values, text);
-        } else {
-          end = put_value(end, *v, values);
-          *end++ = ',';
+    } else {
+      printed_value block[ENTRY_BLOCK];
+      printed_entries(params, first, n, block);
+      for (int k = 0; k < n;) {
+        char *at = value_start(l, opening, room, out);
+        if (at == nullptr) return false;
+        // A line's values at a time, as many as the line and the block have.
+        const int here = std::min(format.per_line - l.column, n - k);
+        for (const printed_value *v = block + k, *stop = v + here; v != stop; ++v) {
+          at = put_value(at, *v, values);
+          *at++ = ',';
         }
-      }
-      k += here;
-      column += here;
-      if (column == format.per_line) {
-        end = line_start = end_line(line_start, values_start, end, format.lines);
-        column = 0;
+        l.end = at;
+        k += here;
+        values_put(l, here, format);
       }
     }
   }
-  if (column != 0) end = end_line(line_start, values_start, end, format.lines);
-  return write_all(buffer, end, out);
+  if (l.column != 0) l.end = end_line(l.line_start, l.values_start, l.end, format.lines);
+  return write_all(buffer, l.end, out);
 }
 
 // Where the first line of values starts and where its values do: at the
