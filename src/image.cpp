@@ -442,8 +442,15 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
     return for_each_narrow<SIZE, big(), 24>(
         t, image, [digits, top](char *at, std::size_t k, unsigned value) {
           *at++ = '\t';
-          for (int shift = top; shift >= 0; shift -= 8, at += 2)
-            std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
+          if (top == 8) {
+            // Four digits, as nearly every image has: no loop.
+            std::memcpy(at, &HEX_PAIRS[2 * ((k >> 8) & 255)], 2);
+            std::memcpy(at + 2, &HEX_PAIRS[2 * (k & 255)], 2);
+            at += 4;
+          } else {
+            for (int shift = top; shift >= 0; shift -= 8, at += 2)
+              std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
+          }
           at[0] = ' ';
           at[1] = ':';
           at[2] = ' ';
