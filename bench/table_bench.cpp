@@ -90,6 +90,7 @@ void values_of(benchmark::State &state, table_params params) {
 }
 
 BENCHMARK_CAPTURE(values_of, default, table_params{56, 256, 0});
+BENCHMARK_CAPTURE(values_of, t4096, table_params{127, 4096, 128});
 BENCHMARK_CAPTURE(values_of, largest, table_params{127, 32767, 128});
 BENCHMARK_CAPTURE(values_of, checked, table_params{-100, 32767, 0});
 BENCHMARK_CAPTURE(values_of, c32, table_params{2147483647, 65536, 0});
