@@ -85,8 +85,8 @@ void values_of(benchmark::State &state, table_params params) {
     }
   }
   state.SetItemsProcessed(state.iterations() * params.count);
-  state.counters["exact_entries"] = static_cast<double>(exact_path_count() - before) /
-                                    static_cast<double>(state.iterations());
+  state.counters["exact_entries"] =
+      static_cast<double>(exact_path_count() - before) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK_CAPTURE(values_of, default, table_params{56, 256, 0});

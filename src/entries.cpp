@@ -135,8 +135,10 @@ const step_rotation &constant_step_for(std::uint32_t count) {
 scaled_rotation constant_seed(const table_params &params, int i, double scale, double offset) {
   const double step = FULL_TURN / params.count;
   const double angle = (i + (params.half_step ? 0.5 : 0.0)) * step;
-  const step_rotation &r = constant_step_for(static_cast<std::uint32_t>(params.count));
-  return {scale * platform_sine(angle), scale * platform_cosine(angle), r.sine, r.cosine, offset};
+  const step_rotation &by = constant_step_for(static_cast<std::uint32_t>(params.count));
+  const scaled_rotation seed{scale * platform_sine(angle), scale * platform_cosine(angle), by.sine,
+                             by.cosine, offset};
+  return seed;
 }
 
 } // namespace
@@ -467,7 +469,7 @@ template <typename Emit>
 void walk(const table_params &params, int first, int n, const decision &d, Emit emit) {
   const bool constant = params.turn == turn_kind::constant;
   int crest_last = -1;
-  for_each_run(params, first, n, d.scale, [&](int seeded, int m, scaled_rotation r) {
+  for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_rotation &r) {
     if (constant)
       walk_run<true>(params, first + seeded, m, d, r, jumps_of(r), crest_last, emit);
     else
@@ -486,7 +488,7 @@ void printed_entries(const table_params &params, int first, int n, printed_value
     return;
   }
   const bool constant = params.turn == turn_kind::constant;
-  for_each_run(params, first, n, d.scale, [&](int seeded, int m, scaled_rotation r) {
+  for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_rotation &r) {
     if (constant)
       decide_run<true>(params, first + seeded, m, out + seeded, d, r);
     else

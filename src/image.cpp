@@ -53,7 +53,7 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
         low = std::min(low, v);
         high = std::max(high, v);
         const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-        std::uint8_t bytes[SIZE];
+        std::uint8_t bytes[SIZE] = {};
         for (std::size_t b = 0; b < SIZE; ++b)
           bytes[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
         for (int k = 0; k < r->count; ++k, at += SIZE)

@@ -241,11 +241,10 @@ void values_put(lines_out &l, int here, const table_format &format) {
 // run's text is made once and copied as a block of fixed size.
 template <bool REPEATS, typename Values>
 bool emit_lines(const table_params &params, table_span span, const table_format &format,
-                const Values &values, std::FILE *out, char *buffer, char *line_start, char *end) {
+                const Values &values, std::FILE *out, lines_out l) {
   const std::size_t room = line_max(format);
   const form_text opening = opening_of(format.form);
   // Every value is followed by a comma; the last of a line becomes its end.
-  lines_out l{buffer, line_start, end, end, 0};
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
@@ -289,7 +288,7 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
     }
   }
   if (l.column != 0) l.end = end_line(l.line_start, l.values_start, l.end, format.lines);
-  return write_all(buffer, l.end, out);
+  return write_all(l.buffer, l.end, out);
 }
 
 // Where the first line of values starts and where its values do: at the
@@ -364,9 +363,9 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
   char *const line_start = buffer + format.heading.size() + first_line_of(format).start;
   return with_values(format, [&](const auto &values) {
-    if (values_repeat(params))
-      return emit_lines<true>(params, span, format, values, out, buffer, line_start, end);
-    return emit_lines<false>(params, span, format, values, out, buffer, line_start, end);
+    const lines_out lines{buffer, line_start, end, end, 0};
+    if (values_repeat(params)) return emit_lines<true>(params, span, format, values, out, lines);
+    return emit_lines<false>(params, span, format, values, out, lines);
   });
 }
 
