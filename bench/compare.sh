@@ -1,30 +1,36 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Whole-process cost of three tables (the default, 4096 entries, the largest),
-# each measured in one hyperfine run beside: cat copying the same bytes from a
-# cached file, the naive printf port, and a floor program (static, the
-# precomputed bytes in a single write) that no table writer can beat. Every
-# time is also given as a ratio to cat and to the floor, since absolute times
-# move with the machine. Then instructions for the largest table (callgrind).
-# usage: bench/compare.sh [BUILD_DIR] (a build configured with -DSINETAB_BENCH=ON)
+# Whole-process cost of the tables in bench/tables.txt (the default, 4096
+# entries, the largest of every syntax, the wide ones), each measured in one
+# hyperfine run beside: cat copying the same bytes from a cached file, the
+# naive printf port (for the calls of numbers alone), and a floor program
+# (static, the precomputed bytes in a single write) that no table writer can
+# beat. Every time is given as a ratio to cat and to the floor, since
+# absolute times move with the machine; then, for each table, the
+# instructions of the whole process (callgrind) and per entry.
+# usage: bench/compare.sh [BUILD_DIR] [NAME...] (a build configured with
+#   -DSINETAB_BENCH=ON; the names of bench/tables.txt, default all)
 #   ROUNDS=N (default 10) rounds of RUNS=N (default 100) runs of each command;
 #   BENCH_CPU=K pins them to processor K (default the last).
 set -eu
 build=${1:-build}
+[ $# -gt 0 ] && shift
 rounds=${ROUNDS:-10}
 runs=${RUNS:-100}
 cc=${CC:-cc}
+tables=$(dirname "$0")/tables.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 machine=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo "machine: ${machine:-unknown}, $(nproc) cores, $(uname -sr); $rounds rounds of $runs runs"
 linking=$(file -L "$build/sinetab" | grep -o -e 'statically linked' -e 'dynamically linked' || true)
-echo "sinetab: ${linking:-linking unknown}"
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[^=]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+echo "sinetab: ${linking:-linking unknown}, built by $("${compiler:-c++}" --version | head -n 1)"
 
-# floor NAME: a static program writing NAME.asm's bytes with one write.
+# floor NAME: a static program writing NAME.out's bytes with one write.
 floor() {
-  python3 - "$work/$1.asm" "$work/$1.c" <<'PY'
+  python3 - "$work/$1.out" "$work/$1.c" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 with open(sys.argv[2], "w") as c:
@@ -37,39 +43,45 @@ PY
   "$cc" -O2 -static -o "$work/$1.floor" "$work/$1.c"
 }
 
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >/dev/null 2>"$work/cg.log"
+  sed -n 's/.*Collected : *//p' "$work/cg.log"
+}
+
 # Pinned to one processor, when taskset is there: the runs then see the same
 # core and cache. Rounds alternate the commands, so that a slow spell of the
 # machine falls on all of them alike; each figure is the median over rounds.
 pin=""
 command -v taskset >/dev/null && pin="taskset -c ${BENCH_CPU:-$(($(nproc) - 1))}"
-# The last table is in a syntax with a range check, which the printf port
-# does not write: its row compares sinetab with cat and the floor alone.
-for table in "default:" "4096:127 4096 128" "largest:127 32767 128" \
-  "checked:--syntax ca65 -100 32767" "c32:--syntax c --bits 32 2147483647 65536 0" \
-  "dds12:--syntax mem --bits 12 --two-pi --half-step 2047 65536 2048"; do
-  name=${table%%:*}
-  args=${table#*:}
+: >"$work/summary"
+grep -v '^#' "$tables" | while read -r name entries args; do
+  if [ $# -gt 0 ]; then
+    case " $* " in *" $name "*) ;; *) continue ;; esac
+  fi
   port="$build/printf_port $args"
   case $args in --*) port="" ;; esac
   # shellcheck disable=SC2086
-  "$build/sinetab" $args >"$work/$name.asm"
+  "$build/sinetab" $args >"$work/$name.out"
   floor "$name"
   round=1
   while [ "$round" -le "$rounds" ]; do
     # shellcheck disable=SC2086
     $pin hyperfine -N --warmup 20 --runs "$runs" --export-json "$work/$name.$round.json" \
-      "$build/sinetab $args" "cat $work/$name.asm" ${port:+"$port"} \
+      "$build/sinetab $args" "cat $work/$name.out" ${port:+"$port"} \
       "$work/$name.floor" >/dev/null 2>"$work/hyperfine.log" || {
       cat "$work/hyperfine.log" >&2
       exit 1
     }
     round=$((round + 1))
   done
-  python3 - "$name" "$args" "$(wc -c <"$work/$name.asm")" "$work/$name".*.json <<'PY'
+  # shellcheck disable=SC2086
+  tool=$(instructions "$build/sinetab" $args)
+  python3 - "$name" "$args" "$(wc -c <"$work/$name.out")" "$entries" "$tool" \
+    "$work/summary" "$work/$name".*.json <<'PY'
 import json, statistics, sys
-name, args, size = sys.argv[1:4]
+name, args, size, entries, tool, summary = sys.argv[1:7]
 # per round: the median time of each command, in ms
-rounds = [[r["median"] * 1e3 for r in json.load(open(f))["results"]] for f in sys.argv[4:]]
+rounds = [[r["median"] * 1e3 for r in json.load(open(f))["results"]] for f in sys.argv[7:]]
 labels = ["sinetab", "cat", "printf port", "floor"]
 if len(rounds[0]) == 3:
     labels.remove("printf port")
@@ -81,18 +93,13 @@ for k, label in enumerate(labels):
     to_cat = statistics.median(r[k] / r[1] for r in rounds)
     to_floor = statistics.median(r[k] / r[floor_at] for r in rounds)
     print(f"  {label:12} {ms:7.3f} {to_cat:7.2f} {to_floor:8.2f}")
+to_floor = statistics.median(r[0] / r[floor_at] for r in rounds)
+per_entry = int(tool.replace(",", "")) / int(entries)
+with open(summary, "a") as out:
+    out.write(f"| {name} | `{args}` | {entries} | {to_floor:.2f} | {tool} | {per_entry:.1f} |\n")
 PY
 done
-
-instructions() {
-  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >/dev/null 2>"$work/cg.log"
-  sed -n 's/.*Collected : *//p' "$work/cg.log"
-}
-largest="127 32767 128"
-# shellcheck disable=SC2086
-tool=$(instructions "$build/sinetab" $largest)
-# shellcheck disable=SC2086
-port=$(instructions "$build/printf_port" $largest)
-floor=$(instructions "$work/largest.floor")
 echo
-echo "instructions, largest table: sinetab $tool, printf port $port ($(echo "scale=1; $port / $tool" | bc) times), floor $floor"
+echo "| table | arguments | entries | sinetab / floor | instructions | per entry |"
+echo "|-------|-----------|--------:|----------------:|-------------:|----------:|"
+cat "$work/summary"

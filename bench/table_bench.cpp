@@ -2,10 +2,12 @@
 // Time per entry of the table writer, output to /dev/null.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
 #include "c_table.hpp"
+#include "entries.hpp"
 #include "image.hpp"
 #include "syntax.hpp"
 #include "table.hpp"
@@ -75,6 +77,30 @@ void write_dds12(benchmark::State &state) {
   std::fclose(sink);
 }
 
+// The values alone, a whole turn a pass, and how many entries of a pass take
+// the exact steps (the counter exact_entries).
+void values_of(benchmark::State &state, table_params params) {
+  printed_value block[ENTRY_BLOCK];
+  const std::int64_t before = exact_path_count();
+  for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
+    for (int first = 0; first < params.count; first += ENTRY_BLOCK) {
+      printed_entries(params, first, std::min(ENTRY_BLOCK, params.count - first), block);
+      benchmark::DoNotOptimize(block);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * params.count);
+  state.counters["exact_entries"] =
+      static_cast<double>(exact_path_count() - before) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK_CAPTURE(values_of, default, table_params{56, 256, 0});
+BENCHMARK_CAPTURE(values_of, t4096, table_params{127, 4096, 128});
+BENCHMARK_CAPTURE(values_of, largest, table_params{127, 32767, 128});
+BENCHMARK_CAPTURE(values_of, checked, table_params{-100, 32767, 0});
+BENCHMARK_CAPTURE(values_of, c32, table_params{2147483647, 65536, 0});
+BENCHMARK_CAPTURE(values_of, dds12, table_params{2047, 65536, 2048, turn_kind::two_pi, true});
+BENCHMARK_CAPTURE(values_of, words, table_params{32767, 32767, 0});
+BENCHMARK_CAPTURE(values_of, avr_c, table_params{127, 16383, 128});
 BENCHMARK(write_table)->Arg(8)->Arg(256)->Arg(32767);
 BENCHMARK(write_c32)->Arg(65536);
 BENCHMARK(write_dds12)->Arg(65536);

@@ -163,7 +163,7 @@ constexpr std::size_t C_VALUE_MAX = 17;
 // int32_t nor the 'u' comes in: the digits go out as one word (eight of
 // them, or the ten of a magnitude past 10^8 as the digits above the last
 // eight, then a word), which may write up to eight bytes past the text.
-char *put_decimal_word(char *out, printed_value v) {
+inline char *put_decimal_word(char *out, printed_value v) {
   *out = '-';
   out += static_cast<int>(v.negative);
   const auto m = static_cast<std::uint32_t>(v.magnitude);
@@ -187,35 +187,109 @@ char *put_decimal_word(char *out, printed_value v) {
   return out + 8;
 }
 
-// The elements of span after what s holds, then close, and the whole
-// written out.
-bool put_elements(sink &s, const table_params &params, table_span span, const array_elements &e,
-                  std::string_view close) {
-  printed_value block[ENTRY_BLOCK];
-  const std::size_t line_max = 2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + 8;
+// Writes the value at out and returns the text's end: out must have
+// C_TEXT_BLOCK bytes of room, over which put_decimal_word may run.
+constexpr std::size_t C_TEXT_BLOCK = 24;
+static_assert(C_VALUE_MAX + 1 <= C_TEXT_BLOCK && 1 + 2 + 8 + 1 <= C_TEXT_BLOCK);
+
+inline char *put_c_value(char *out, printed_value value, const array_elements &e) {
+  // "-0" is 0 to a compiler too, but a reader would wonder at it.
+  const printed_value v{value.negative && value.magnitude != 0, value.magnitude};
+  // The common case first, inline: put_decimal_word's own.
+  if (e.hex == nullptr && v.magnitude < 1U << 31) return put_decimal_word(out, v);
+  return e.hex != nullptr ? put_hex(out, v, *e.hex, e.width)
+         : e.c_literals   ? put_decimal(out, v, e.unsigned_type)
+                          : render_printed(out, v);
+}
+
+// The text of the value last written, with its comma, kept as a block of
+// fixed size where a table's values come in runs: a repeated value is then
+// one copy.
+struct c_value_text {
+  printed_value value;
+  std::size_t size;
+  char text[C_TEXT_BLOCK];
+};
+
+// The values, each with its comma, as the lines of the array; returns the
+// values on the last line, or -1 where a write failed. REPEATS: where a
+// table's values come in runs, they are taken as runs, and a run's text is
+// made once and copied as a block of fixed size.
+template <bool REPEATS>
+int put_values(sink &s, const table_params &params, table_span span, const array_elements &e) {
+  const std::size_t line_max =
+      2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + C_TEXT_BLOCK;
+  // No value has this magnitude: the first one is rendered.
+  c_value_text previous{{false, ~std::uint64_t{0}}, 0, {}};
   int column = 0;
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    for (int k = 0; k < n; ++k) {
-      if (column == 0 && !room(s, line_max)) return false;
-      *s.end++ = column == 0 ? '\t' : ' ';
-      // "-0" is 0 to a compiler too, but a reader would wonder at it.
-      const printed_value v = block[k].magnitude == 0 ? printed_value{false, 0} : block[k];
-      // The word's bytes past the text lie within the line's room.
-      s.end = e.hex != nullptr         ? put_hex(s.end, v, *e.hex, e.width)
-              : v.magnitude < 1U << 31 ? put_decimal_word(s.end, v)
-              : e.c_literals           ? put_decimal(s.end, v, e.unsigned_type)
-                                       : render_printed(s.end, v);
-      *s.end++ = ',';
-      if (++column == e.per_line) {
-        *s.end++ = '\n';
-        column = 0;
+    if constexpr (REPEATS) {
+      printed_run runs[ENTRY_BLOCK];
+      const int m = printed_runs(params, first, n, runs);
+      for (const printed_run *r = runs; r != runs + m; ++r) {
+        const printed_value v = r->value;
+        if (v.negative != previous.value.negative || v.magnitude != previous.value.magnitude) {
+          // The block has room for what put_decimal_word writes past the text.
+          char *const text = put_c_value(previous.text, v, e);
+          *text = ',';
+          previous.value = v;
+          previous.size = static_cast<std::size_t>(text + 1 - previous.text);
+        }
+        for (int left = r->count; left > 0;) {
+          if (column == 0 && !room(s, line_max)) return -1;
+          // Through a local pointer: a store through s.end could change
+          // s.end itself, which would then be read again after every
+          // character. A line's values at a time.
+          char *end = s.end;
+          const int here = std::min(e.per_line - column, left);
+          for (int k = 0; k < here; ++k) {
+            *end++ = column + k == 0 ? '\t' : ' ';
+            std::memcpy(end, previous.text, C_TEXT_BLOCK);
+            end += previous.size;
+          }
+          left -= here;
+          column += here;
+          if (column == e.per_line) {
+            *end++ = '\n';
+            column = 0;
+          }
+          s.end = end;
+        }
       }
+    } else {
+      printed_value block[ENTRY_BLOCK];
+      printed_entries(params, first, n, block);
+      char *end = s.end;
+      for (int k = 0; k < n; ++k) {
+        if (column == 0) {
+          s.end = end;
+          if (!room(s, line_max)) return -1;
+          end = s.end;
+        }
+        *end++ = column == 0 ? '\t' : ' ';
+        end = put_c_value(end, block[k], e);
+        *end++ = ',';
+        if (++column == e.per_line) {
+          *end++ = '\n';
+          column = 0;
+        }
+      }
+      s.end = end;
     }
   }
-  if (!room(s, close.size() + 1)) return false;
+  return column;
+}
+
+// The elements of span after what s holds, then close, and the whole
+// written out. Each value is followed by a comma, the last too: C89, C++98
+// and Rust take one before the closing bracket.
+bool put_elements(sink &s, const table_params &params, table_span span, const array_elements &e,
+                  std::string_view close) {
+  const int column = values_repeat(params) ? put_values<true>(s, params, span, e)
+                                           : put_values<false>(s, params, span, e);
+  if (column < 0 || !room(s, close.size() + 1)) return false;
   if (column != 0) *s.end++ = '\n';
   put(s, close);
   return flush(s);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 
 #include "exact_sine.hpp"
 #include "extended.hpp"
@@ -91,45 +92,53 @@ int seed_every(const table_params &params) {
   return params.turn == turn_kind::two_pi ? 1 : SEED_EVERY_WIDE;
 }
 
-// The estimate's state: the value's parameters as doubles, the sine and
-// cosine at the current entry, and the rotation by one step.
-struct estimator {
-  double maxsine, offset;
-  double s, c;
+// The estimate runs on the sine and cosine already scaled to the value's
+// fixed point, maxsine * 2^fraction (decision_for, below): scaling by a
+// power of two is exact, the product by maxsine rounds once at the seed
+// (where an estimate of the plain sine rounds its product at every entry),
+// and the rotation is linear, so each error above scales with it and the
+// bound stands. An entry is then one sum away from its fixed-point value.
+struct scaled_rotation {
+  double s, c; // scale * sine and scale * cosine at the current entry
   double step_sin, step_cos;
+  double offset; // offset * 2^fraction
 };
 
-estimator start_estimate(const table_params &params, int first) {
-  const double step = FULL_TURN / params.count;
-  const double angle = (first + (params.half_step ? 0.5 : 0.0)) * step;
-  return {static_cast<double>(params.maxsine),
-          static_cast<double>(params.offset),
-          platform_sine(angle),
-          platform_cosine(angle),
-          platform_sine(step),
-          platform_cosine(step)};
-}
-
-// The current entry's estimate; then the rotation turns on to the next.
-double next_estimate(estimator &e) {
-  const double value = e.maxsine * e.s + e.offset;
-  const double s = e.s * e.step_cos + e.c * e.step_sin;
-  e.c = e.c * e.step_cos - e.s * e.step_sin;
-  e.s = s;
+// The current entry's estimate in units of 2^-fraction; then the rotation
+// turns on to the next.
+double next_scaled(scaled_rotation &r) {
+  const double value = r.s + r.offset;
+  const double s = r.s * r.step_cos + r.c * r.step_sin;
+  r.c = r.c * r.step_cos - r.s * r.step_sin;
+  r.s = s;
   return value;
 }
 
-// Calls each(k, estimate) for k = 0 .. n - 1, the estimate of entry first +
-// k, seeded afresh wherever it has run its length.
-template <typename Each>
-void for_each_estimate(const table_params &params, int first, int n, Each each) {
-  const int every = seed_every(params);
-  for (int seeded = 0; seeded < n; seeded += every) {
-    estimator e = start_estimate(params, first + seeded);
-    const int end = std::min(n, seeded + every);
-    for (int k = seeded; k < end; ++k)
-      each(k, next_estimate(e));
+// The step's sine and cosine, worked out once for the count of a table's
+// blocks: each block of a writer asks again.
+struct step_rotation {
+  std::uint32_t d;
+  double sine, cosine;
+};
+
+const step_rotation &constant_step_for(std::uint32_t count) {
+  static step_rotation last{0, 0.0, 1.0};
+  if (last.d != count) {
+    const double step = FULL_TURN / count;
+    last = {count, platform_sine(step), platform_cosine(step)};
   }
+  return last;
+}
+
+// The constant turn's seed at entry i: the platform's sine and cosine of
+// its angle, i (or i + 1/2) steps on.
+scaled_rotation constant_seed(const table_params &params, int i, double scale, double offset) {
+  const double step = FULL_TURN / params.count;
+  const double angle = (i + (params.half_step ? 0.5 : 0.0)) * step;
+  const step_rotation &by = constant_step_for(static_cast<std::uint32_t>(params.count));
+  const scaled_rotation seed{scale * platform_sine(angle), scale * platform_cosine(angle), by.sine,
+                             by.cosine, offset};
+  return seed;
 }
 
 } // namespace
@@ -165,46 +174,77 @@ std::uint64_t fixed_limit(double margin, const fixed_scale &scale) {
 // How an estimate is decided: within a margin of a boundary it takes the
 // exact steps, else it rounds as the exact value does. The constant turn has
 // two kinds of boundary, zero (whose side decides between "0" and "-0") and
-// the halves; the true turn prints no "-0" and has halves alone.
+// the halves; the true turn prints no "-0" and has halves alone. Every
+// boundary is a multiple of one half, and `near` is the wider limit and one
+// unit more (a negative estimate truncates toward zero, up where its
+// magnitude goes down): an estimate farther than that from every multiple
+// of a half is decided by one test, the rest by the two limits on its
+// magnitude (decided_near_grid).
 struct decision {
   fixed_scale scale;
-  std::uint64_t zero_limit, half_limit, half, fraction_mask;
+  std::uint64_t zero_limit, half_limit, half, fraction_mask, near;
 };
 
 decision decision_for(const table_params &params, estimate_margins margins) {
   const fixed_scale scale = scale_for(params);
   const bool constant = params.turn == turn_kind::constant;
-  return {scale, constant ? fixed_limit(margins.zero, scale) : 0, fixed_limit(margins.half, scale),
-          std::uint64_t{1} << (scale.fraction - 1), (std::uint64_t{1} << scale.fraction) - 1};
+  const std::uint64_t zero_limit = constant ? fixed_limit(margins.zero, scale) : 0;
+  const std::uint64_t half_limit = fixed_limit(margins.half, scale);
+  return {scale,
+          zero_limit,
+          half_limit,
+          std::uint64_t{1} << (scale.fraction - 1),
+          (std::uint64_t{1} << scale.fraction) - 1,
+          std::max(zero_limit, half_limit) + 1};
 }
 
-// ZERO_HAS_SIGN: the constant turn's, where "-0" is printed. The decision's
-// limits are copied aside: the stores to out could alias its fields.
-template <bool ZERO_HAS_SIGN, typename Estimates>
-void decide_each(const table_params &params, int first, int n, printed_value *out,
-                 const decision &d, Estimates for_each) {
-  const double one = d.scale.one;
+// How many entries took the exact steps, for the benchmarks to report.
+std::int64_t exact_path_taken = 0;
+
+// An estimate t (in fixed point) that lies near a multiple of one half: the
+// readable decision on its magnitude. Within the zero limit of zero or the
+// half limit of a half it takes the exact steps; else (near a whole number
+// other than zero) it rounds as the exact value does.
+template <bool ZERO_HAS_SIGN>
+printed_value decided_near_grid(const table_params &params, int i, std::int64_t t,
+                                const decision &d) {
+  const auto fixed = static_cast<std::uint64_t>(t < 0 ? -t : t);
+  const std::uint64_t fraction = fixed & d.fraction_mask;
+  // Unsigned wrap-around makes each test one comparison: the magnitude
+  // below the zero margin, the fraction within the half margin of a half.
+  const bool near_zero = fixed < d.zero_limit;
+  const bool near_half = fraction - (d.half - d.half_limit) < 2 * d.half_limit;
+  if (near_zero || near_half) {
+    ++exact_path_taken;
+    return exact_entry(params, i);
+  }
+  const std::uint64_t whole = (fixed + d.half) >> d.scale.fraction;
+  return {t < 0 && (ZERO_HAS_SIGN || whole != 0), whole};
+}
+
+// Entries of one run of the estimate, decided. ZERO_HAS_SIGN: the constant
+// turn's, where "-0" is printed. The decision's fields are copied aside: the
+// stores to out could alias them. An estimate t farther than `near` from
+// every multiple of a half (in two's complement modulo a half, one
+// comparison) rounds to floor((t + half) / 2^fraction) for either sign: the
+// same whole number, and sign, as decided_near_grid gives it.
+template <bool ZERO_HAS_SIGN>
+void decide_run(const table_params &params, int first, int n, printed_value *out, const decision &d,
+                scaled_rotation r) {
   const int fraction_bits = d.scale.fraction;
-  const std::uint64_t zero_limit = d.zero_limit, half_limit = d.half_limit, half = d.half;
-  const std::uint64_t fraction_mask = d.fraction_mask;
-  for_each(params, first, n, [&](int k, double estimate) {
-    // Through a signed integer, one instruction where an unsigned one takes
-    // several: the magnitude lies below 2^62.
-    const auto fixed =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(std::fabs(estimate) * one));
-    const std::uint64_t fraction = fixed & fraction_mask;
-    // Unsigned wrap-around makes each test one comparison: the magnitude
-    // below the zero margin, the fraction within the half margin of a half.
-    const bool near_zero = fixed < zero_limit;
-    const bool near_half = fraction - (half - half_limit) < 2 * half_limit;
-    if (near_zero || near_half) {
-      out[k] = exact_entry(params, first + k);
-    } else {
-      // Far from every boundary the estimate rounds as the exact value does.
-      const std::uint64_t whole = (fixed + half) >> fraction_bits;
-      out[k] = {estimate < 0 && (ZERO_HAS_SIGN || whole != 0), whole};
+  const std::uint64_t half = d.half, near = d.near, grid_mask = d.half - 1;
+  for (int k = 0; k < n; ++k) {
+    const auto t = static_cast<std::int64_t>(next_scaled(r));
+    if (((static_cast<std::uint64_t>(t) + near) & grid_mask) < 2 * near) {
+      out[k] = decided_near_grid<ZERO_HAS_SIGN>(params, first + k, t, d);
+      continue;
     }
-  });
+    // |t| < 2^62 and half <= 2^31: no overflow; the shift of a negative
+    // number rounds down.
+    const std::int64_t whole = (t + static_cast<std::int64_t>(half)) >> fraction_bits;
+    const auto magnitude = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
+    out[k] = {(ZERO_HAS_SIGN ? t : whole) < 0, magnitude};
+  }
 }
 
 // On the true turn each estimate starts from the sine and cosine of the
@@ -219,20 +259,6 @@ void decide_each(const table_params &params, int first, int n, printed_value *ou
 // one rounding each of the product and the sum, u * (2 |maxsine| + |offset|).
 constexpr double TRUE_TURN_ERROR = 2e-13;
 
-struct turn_estimator {
-  double maxsine, offset;
-  double step_sin, step_cos;
-  double inverse_d;
-  std::uint32_t step, d;
-};
-
-// The step's sine and cosine, worked out once for the count of a table's
-// blocks: each block of a writer asks again.
-struct step_rotation {
-  std::uint32_t d;
-  double sine, cosine;
-};
-
 const step_rotation &rotation_for(std::uint32_t d) {
   static step_rotation last{0, 0.0, 1.0};
   if (last.d != d)
@@ -240,38 +266,174 @@ const step_rotation &rotation_for(std::uint32_t d) {
   return last;
 }
 
-turn_estimator true_turn(const table_params &params) {
-  const phase at = phase_of(params, 0);
+// The true turn's seed at entry i. Half a step on, the turn is over 2 count
+// and a step is 2 of those, whose rotation is that of one over count.
+scaled_rotation true_seed(const table_params &params, int i, double scale, double offset) {
+  const phase at = phase_of(params, i);
+  const auto p = static_cast<std::uint32_t>(at.p);
   const auto d = static_cast<std::uint32_t>(at.d);
-  const std::uint32_t step = params.half_step ? 2 : 1;
-  // Half a step on, the turn is over 2 count and a step is 2 of those.
+  const double inverse_d = 1.0 / static_cast<double>(d);
+  const double s = estimated_on_turn(reduce_turn(p, d), inverse_d);
+  if (seed_every(params) == 1) return {scale * s, 0.0, 0.0, 1.0, offset};
+  const double c = estimated_on_turn(reduce_turn(p, d, true), inverse_d);
   const step_rotation &r = rotation_for(static_cast<std::uint32_t>(params.count));
-  const bool rotates = seed_every(params) > 1;
-  return {static_cast<double>(params.maxsine),
-          static_cast<double>(params.offset),
-          rotates ? r.sine : 0.0,
-          rotates ? r.cosine : 1.0,
-          1.0 / static_cast<double>(d),
-          step,
-          d};
+  return {scale * s, scale * c, r.sine, r.cosine, offset};
 }
 
-template <typename Each>
-void for_each_true_estimate(const table_params &params, int first, int n, Each each) {
-  const turn_estimator t = true_turn(params);
+// Calls run(seeded, m, rotation) for each run of m entries first + seeded
+// onward, seeded afresh wherever the estimate has run its length; the
+// rotation is scaled by 2^fraction.
+template <typename Run>
+void for_each_run(const table_params &params, int first, int n, const fixed_scale &scale, Run run) {
+  const double maxsine = static_cast<double>(params.maxsine) * scale.one;
+  const double offset = static_cast<double>(params.offset) * scale.one;
+  const bool constant = params.turn == turn_kind::constant;
   const int every = seed_every(params);
   for (int seeded = 0; seeded < n; seeded += every) {
-    const auto p = static_cast<std::uint32_t>(phase_of(params, first + seeded).p);
-    double s = estimated_on_turn(reduce_turn(p, t.d), t.inverse_d);
-    double c = every > 1 ? estimated_on_turn(reduce_turn(p, t.d, true), t.inverse_d) : 0.0;
-    const int end = std::min(n, seeded + every);
-    for (int k = seeded; k < end; ++k) {
-      each(k, t.maxsine * s + t.offset);
-      const double next = s * t.step_cos + c * t.step_sin;
-      c = c * t.step_cos - s * t.step_sin;
-      s = next;
+    const int i = first + seeded;
+    run(seeded, std::min(every, n - seeded),
+        constant ? constant_seed(params, i, maxsine, offset)
+                 : true_seed(params, i, maxsine, offset));
+  }
+}
+
+// Where the values change seldom, most entries need not be estimated at
+// all. Every step of the exact steps keeps the order of its input: the
+// angle's quotient and product round monotonically, the correctly rounded
+// sine rises or falls with the true one, as do the value's product, sum and
+// rounding. So between two crests of the wave (where the sine turns) the
+// printed values are monotone in the entry (-0 below 0), and where two
+// entries print the same value, every entry between them prints it too.
+// The walk below so jumps on by up to JUMP_MAX entries, decides the entry
+// it lands on, and fills those it passed where that entry prints the value
+// it left; elsewhere it steps by one and decides as decide_run does.
+constexpr int JUMP_MAX = 128;
+
+// The rotations by 1 .. JUMP_MAX steps, each the one before turned on by
+// one step as the estimate is: the error of the rotation by m steps is so
+// within what m single steps would make (by induction: each adds one
+// step's error and one step's rounding). A walk turns the estimate on by no
+// more error than stepping over the entries it passed, and the bounds above
+// stand. Made once for a table's step: each block of a writer asks again.
+struct jumps {
+  double step_sin, step_cos;
+  double sine[JUMP_MAX + 1], cosine[JUMP_MAX + 1];
+};
+
+const jumps &jumps_of(const scaled_rotation &r) {
+  static jumps j{0.0, 0.0, {}, {}};
+  if (j.step_sin == r.step_sin && j.step_cos == r.step_cos) return j;
+  j.step_sin = r.step_sin;
+  j.step_cos = r.step_cos;
+  j.sine[0] = 0.0;
+  j.cosine[0] = 1.0;
+  for (int m = 0; m < JUMP_MAX; ++m) {
+    j.sine[m + 1] = j.sine[m] * r.step_cos + j.cosine[m] * r.step_sin;
+    j.cosine[m + 1] = j.cosine[m] * r.step_cos - j.sine[m] * r.step_sin;
+  }
+  return j;
+}
+
+scaled_rotation jumped(const scaled_rotation &r, const jumps &j, int m) {
+  scaled_rotation next = r;
+  next.s = r.s * j.cosine[m] + r.c * j.sine[m];
+  next.c = r.c * j.cosine[m] - r.s * j.sine[m];
+  return next;
+}
+
+// The crests lie at the angles pi/2 + k pi: at entry (k + 1/2) q - h, where
+// q is half a turn in entries (count, times 2 pi over the turn, halved) and
+// h is 1/2 half a step on, 0 else. A jump must keep CREST_CLEARANCE of an
+// entry from every crest: the entries' angles lie within 2u * 4 pi of the
+// true ones, below 1e-9 of a step even at a million entries, and q's own
+// roundings move a crest by less than 2e-9 of an entry.
+constexpr double CREST_CLEARANCE = 1.0 / 64;
+
+// The last entry a jump from entry i may reach: the last before the first
+// crest beyond i - CREST_CLEARANCE, less the clearance (below i where that
+// crest lies too near i itself).
+int last_before_crest(const table_params &params, int i) {
+  const double turn = params.turn == turn_kind::constant ? FULL_TURN : 2 * std::numbers::pi;
+  const double q = params.count * (std::numbers::pi / turn);
+  const double h = params.half_step ? 0.5 : 0.0;
+  const double k = std::ceil((i - CREST_CLEARANCE + h) / q - 0.5);
+  const double crest = (k + 0.5) * q - h;
+  return static_cast<int>(std::ceil(crest - CREST_CLEARANCE)) - 1;
+}
+
+// The value that fixed-point estimate t (not near a multiple of a half)
+// prints, as decide_run rounds it.
+template <bool ZERO_HAS_SIGN> printed_value rounded_far(std::int64_t t, const decision &d) {
+  const std::int64_t whole = (t + static_cast<std::int64_t>(d.half)) >> d.scale.fraction;
+  const auto magnitude = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
+  return {(ZERO_HAS_SIGN ? t : whole) < 0, magnitude};
+}
+
+bool near_grid(std::int64_t t, const decision &d) {
+  return ((static_cast<std::uint64_t>(t) + d.near) & (d.half - 1)) < 2 * d.near;
+}
+
+template <bool ZERO_HAS_SIGN>
+printed_value decided(const table_params &params, int i, std::int64_t t, const decision &d) {
+  return near_grid(t, d) ? decided_near_grid<ZERO_HAS_SIGN>(params, i, t, d)
+                         : rounded_far<ZERO_HAS_SIGN>(t, d);
+}
+
+// How far to try a jump from the estimate t, rising by `slope` (in fixed
+// point) an entry: the entries that reach its next boundary at the present
+// slope, at most `room`; 1 or 0 for a single step.
+int jump_length(std::int64_t t, double slope, int room, const decision &d) {
+  const auto cell = static_cast<std::uint64_t>(t + static_cast<std::int64_t>(d.half)) &
+                    d.fraction_mask; // from the boundary below
+  const double ahead =
+      slope > 0 ? d.scale.one - static_cast<double>(cell) : static_cast<double>(cell);
+  const double most = std::min(room, JUMP_MAX);
+  return static_cast<int>(ahead < std::fabs(slope) * most ? ahead / std::fabs(slope) : most);
+}
+
+bool same(printed_value a, printed_value b) {
+  return a.negative == b.negative && a.magnitude == b.magnitude;
+}
+
+// One run of the estimate, walked: entries first .. first + n - 1, with
+// the last entry before the next crest in `crest_last` (updated as the walk
+// passes it). Calls emit(value, count) for each run of equal values, in
+// order.
+template <bool ZERO_HAS_SIGN, typename Emit>
+void walk_run(const table_params &params, int first, int n, const decision &d, scaled_rotation r,
+              const jumps &j, int &crest_last, Emit emit) {
+  printed_value current =
+      decided<ZERO_HAS_SIGN>(params, first, static_cast<std::int64_t>(r.s + r.offset), d);
+  int count = 1;
+  for (int k = 0; k + 1 < n;) {
+    const int i = first + k;
+    if (i > crest_last) crest_last = last_before_crest(params, i);
+    const auto t = static_cast<std::int64_t>(r.s + r.offset);
+    const int room = std::min(n - 1 - k, crest_last - i);
+    int length = room >= 2 ? jump_length(t, r.c * r.step_sin, room, d) : 1;
+    for (; length > 1; length /= 2) {
+      const scaled_rotation next = jumped(r, j, length);
+      const auto landed = static_cast<std::int64_t>(next.s + next.offset);
+      if (near_grid(landed, d) || !same(rounded_far<ZERO_HAS_SIGN>(landed, d), current)) continue;
+      count += length;
+      r = next;
+      k += length;
+      break;
+    }
+    if (length > 1) continue;
+    r = jumped(r, j, 1);
+    ++k;
+    const printed_value v =
+        decided<ZERO_HAS_SIGN>(params, first + k, static_cast<std::int64_t>(r.s + r.offset), d);
+    if (same(v, current)) {
+      ++count;
+    } else {
+      emit(current, count);
+      current = v;
+      count = 1;
     }
   }
+  emit(current, count);
 }
 
 double bound_on_turn(const table_params &params) {
@@ -294,22 +456,76 @@ estimate_margins margins_for(const table_params &params) {
   return {bound, bound + (largest >= 1e6 ? DECIMAL_STEP_WIDE : 0)};
 }
 
+namespace {
+
+bool walks(const table_params &params) {
+  return values_repeat(params) && seed_every(params) > 1;
+}
+
+// The walk over entries first .. first + n - 1, emit(value, count) for each
+// run of equal values (two runs in a row may have the same value, where a
+// seed falls within a run).
+template <typename Emit>
+void walk(const table_params &params, int first, int n, const decision &d, Emit emit) {
+  const bool constant = params.turn == turn_kind::constant;
+  int crest_last = -1;
+  for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_rotation &r) {
+    if (constant)
+      walk_run<true>(params, first + seeded, m, d, r, jumps_of(r), crest_last, emit);
+    else
+      walk_run<false>(params, first + seeded, m, d, r, jumps_of(r), crest_last, emit);
+  });
+}
+
+} // namespace
+
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins) {
   const decision d = decision_for(params, margins);
-  if (params.turn == turn_kind::two_pi)
-    decide_each<false>(params, first, n, out, d,
-                       [](const table_params &p, int f, int m, auto each) {
-                         for_each_true_estimate(p, f, m, each);
-                       });
-  else
-    decide_each<true>(params, first, n, out, d, [](const table_params &p, int f, int m, auto each) {
-      for_each_estimate(p, f, m, each);
-    });
+  if (walks(params)) {
+    walk(params, first, n, d,
+         [&](printed_value v, int count) { out = std::fill_n(out, count, v); });
+    return;
+  }
+  const bool constant = params.turn == turn_kind::constant;
+  for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_rotation &r) {
+    if (constant)
+      decide_run<true>(params, first + seeded, m, out + seeded, d, r);
+    else
+      decide_run<false>(params, first + seeded, m, out + seeded, d, r);
+  });
+}
+
+int printed_runs(const table_params &params, int first, int n, printed_run *out) {
+  int runs = 0;
+  const auto emit = [&](printed_value v, int count) {
+    if (runs > 0 && same(out[runs - 1].value, v))
+      out[runs - 1].count += count;
+    else
+      out[runs++] = {v, count};
+  };
+  if (walks(params)) {
+    walk(params, first, n, decision_for(params, margins_for(params)), emit);
+    return runs;
+  }
+  printed_value block[ENTRY_BLOCK];
+  printed_entries(params, first, n, block);
+  for (int k = 0; k < n; ++k)
+    emit(block[k], 1);
+  return runs;
 }
 
 void printed_entries(const table_params &params, int first, int n, printed_value *out) {
   printed_entries(params, first, n, out, margins_for(params));
+}
+
+bool values_repeat(const table_params &params) {
+  const double steepest = std::fabs(static_cast<double>(params.maxsine)) * FULL_TURN / params.count;
+  return steepest < 1;
+}
+
+std::int64_t exact_path_count() {
+  return exact_path_taken;
 }
 
 double estimate_bound(const table_params &params) {
@@ -322,9 +538,9 @@ double estimate_bound(const table_params &params) {
 }
 
 void estimated_entries(const table_params &params, int first, int n, double *out) {
-  const auto put = [&](int k, double estimate) { out[k] = estimate; };
-  if (params.turn == turn_kind::two_pi)
-    for_each_true_estimate(params, first, n, put);
-  else
-    for_each_estimate(params, first, n, put);
+  const fixed_scale scale = scale_for(params);
+  for_each_run(params, first, n, scale, [&](int seeded, int m, scaled_rotation r) {
+    for (int k = 0; k < m; ++k)
+      out[seeded + k] = next_scaled(r) / scale.one;
+  });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "params.hpp"
 #include "render.hpp"
@@ -51,6 +52,26 @@ void printed_entries(const table_params &params, int first, int n, printed_value
 // trusted too close to a boundary.
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins);
+
+// A run of entries that print the same value.
+struct printed_run {
+  printed_value value;
+  int count;
+};
+
+// Entries first .. first + n - 1 as they print, as runs of equal values, the
+// same as printed_entries gives: returns how many runs (at most n). Needs
+// 0 < n <= ENTRY_BLOCK, 0 <= first and first + n <= 2 * count.
+int printed_runs(const table_params &params, int first, int n, printed_run *out);
+
+// Whether a table's values come in runs: they change by less than one an
+// entry at their steepest. Where they do, printed_entries walks over the
+// runs, and a writer does well to copy a repeated value's text.
+bool values_repeat(const table_params &params);
+
+// How many entries printed_entries has sent to the exact steps so far in
+// this process: the benchmarks report it.
+std::int64_t exact_path_count();
 
 // Calls each(i, value) for every entry i of span, in order, as it prints:
 // the entries are made a block at a time.

@@ -41,6 +41,29 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
   std::uint8_t *at = out.bytes;
   std::int64_t low = 0, high = 0;
   const int last = span.first + span.entries;
+  if (values_repeat(params)) {
+    // In runs of equal values, as most tables' come: a run's bytes are
+    // made once.
+    printed_run runs[ENTRY_BLOCK];
+    for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+      const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
+      if (first == span.first) low = high = signed_value(runs[0].value);
+      for (const printed_run *r = runs; r != runs + m; ++r) {
+        const std::int64_t v = signed_value(r->value);
+        low = std::min(low, v);
+        high = std::max(high, v);
+        const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
+        std::uint8_t bytes[SIZE] = {};
+        for (std::size_t b = 0; b < SIZE; ++b)
+          bytes[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+        for (int k = 0; k < r->count; ++k, at += SIZE)
+          std::memcpy(at, bytes, SIZE);
+      }
+    }
+    out.size = static_cast<std::size_t>(at - out.bytes);
+    out.range = {low, high};
+    return;
+  }
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
     printed_entries(params, first, n, block);
@@ -81,6 +104,16 @@ constexpr std::size_t LINE_ROOM = 64;
 
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
+// "00" to "FF", two hex digits each.
+constexpr auto HEX_PAIRS = [] {
+  std::array<char, 512> pairs{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    pairs[2 * b] = HEX_DIGITS[b >> 4];
+    pairs[2 * b + 1] = HEX_DIGITS[b & 15];
+  }
+  return pairs;
+}();
+
 // The text being written, in one buffer that goes out whenever it could not
 // take another line.
 struct text_out {
@@ -110,8 +143,7 @@ void put(text_out &t, std::string_view text) {
 }
 
 void put_hex(text_out &t, std::uint8_t byte) {
-  t.end[0] = HEX_DIGITS[byte >> 4];
-  t.end[1] = HEX_DIGITS[byte & 15];
+  std::memcpy(t.end, &HEX_PAIRS[std::size_t{2} * byte], 2);
   t.end += 2;
 }
 
@@ -126,9 +158,17 @@ void put_byte(record &r, std::uint8_t byte) {
   r.sum += byte;
 }
 
+// Through a local pointer and sum: a store through t.end could change
+// t.end itself, which would then be read again after every character.
 void put_bytes(record &r, const std::uint8_t *bytes, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k)
-    put_byte(r, bytes[k]);
+  char *at = r.t.end;
+  unsigned sum = r.sum;
+  for (std::size_t k = 0; k < n; ++k, at += 2) {
+    std::memcpy(at, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
+    sum += bytes[k];
+  }
+  r.t.end = at;
+  r.sum = sum;
 }
 
 // Intel HEX: ':', the count, a 16-bit address, the type, the data, and the
@@ -306,16 +346,6 @@ bool write_mem_by_value(text_out &t, const image_bytes &image, const image_layou
   return written && finish(t);
 }
 
-// "00" to "FF", two hex digits each.
-constexpr auto HEX_PAIRS = [] {
-  std::array<char, 512> pairs{};
-  for (std::size_t b = 0; b < 256; ++b) {
-    pairs[2 * b] = HEX_DIGITS[b >> 4];
-    pairs[2 * b + 1] = HEX_DIGITS[b & 15];
-  }
-  return pairs;
-}();
-
 // A narrow value's DIGITS hex digits (1 to 4) at `at`, two at a time.
 template <int DIGITS> void put_narrow(char *at, unsigned value) {
   if constexpr (DIGITS % 2 == 1) {
@@ -412,8 +442,15 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
     return for_each_narrow<SIZE, big(), 24>(
         t, image, [digits, top](char *at, std::size_t k, unsigned value) {
           *at++ = '\t';
-          for (int shift = top; shift >= 0; shift -= 8, at += 2)
-            std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
+          if (top == 8) {
+            // Four digits, as nearly every image has: no loop.
+            std::memcpy(at, &HEX_PAIRS[2 * ((k >> 8) & 255)], 2);
+            std::memcpy(at + 2, &HEX_PAIRS[2 * (k & 255)], 2);
+            at += 4;
+          } else {
+            for (int shift = top; shift >= 0; shift -= 8, at += 2)
+              std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
+          }
           at[0] = ' ';
           at[1] = ':';
           at[2] = ' ';
@@ -446,6 +483,17 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
 bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout) {
   const std::size_t n = values_of(image, layout);
   put(t, "memory_initialization_radix=16;\nmemory_initialization_vector=\n");
+  const auto narrow = [&](auto digits, auto big) {
+    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
+    return for_each_narrow<SIZE, big(), digits() + 2>(
+        t, image, [digits, n](char *at, std::size_t k, unsigned value) {
+          put_narrow<digits()>(at, value);
+          at[digits()] = k + 1 < n ? ',' : ';';
+          at[digits() + 1] = '\n';
+          return at + digits() + 2;
+        });
+  };
+  if (layout.bits <= 16) return with_narrow(layout.bits, layout.big_endian, narrow) && finish(t);
   const bool written = for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
     if (!make_room(t)) return false;
     put_digits();

@@ -737,7 +737,13 @@ std::string_view output_directory(const output_file &f) {
 }
 
 bool open_output(const char *path, output_file &f, bool unnamed) {
-  f = output_file{};
+  // As output_file{} leaves it, without making and copying 8 KiB of names:
+  // each is read up to its end alone.
+  f.stream = nullptr;
+  f.target[0] = '\0';
+  f.temp[0] = '\0';
+  f.unnamed = f.existed = f.directory_refused = f.unchanged = false;
+  f.mode = 0;
   if (path == nullptr || std::strcmp(path, "-") == 0) {
     f.stream = stdout;
     return true;

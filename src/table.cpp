@@ -142,11 +142,44 @@ template <typename Values> std::size_t value_length(printed_value v, const Value
   return static_cast<std::size_t>(put_value(text, v, values) - text);
 }
 
+// The text of the value last written, with the comma after it, kept as a
+// block of N bytes: a table has few distinct values, in runs, so that most
+// values are one fixed-size copy of the text before. N holds the longest
+// text of its kind of value (the operator's form around the longest number,
+// or the hex digits with their affixes, or the number alone).
+template <std::size_t N> struct value_text {
+  printed_value value;
+  char text[N];
+  std::size_t size;
+};
+
+template <typename Values> constexpr std::size_t TEXT_OF = 16;
+template <> constexpr std::size_t TEXT_OF<operator_texts> = 48;
+static_assert(RENDERED_MAX + 1 <= TEXT_OF<plain_values>);
+static_assert(2 * HEX_AFFIX_MAX + 1 + 8 + 1 <= TEXT_OF<hex_values<8>>);
+static_assert(2 * FORM_TEXT_MAX + RENDERED_MAX + 1 <= TEXT_OF<operator_texts>);
+
+template <typename Values, std::size_t N = TEXT_OF<Values>>
+char *put_cached(char *out, printed_value v, const Values &values, value_text<N> &last) {
+  if (v.negative != last.value.negative || v.magnitude != last.value.magnitude) {
+    // Rendered aside: the fixed-size copies of put_value may run past the text.
+    char text[N + 2 * TEXT_BLOCK];
+    char *const end = put_value(text, v, values);
+    *end = ',';
+    last.value = v;
+    last.size = static_cast<std::size_t>(end + 1 - text);
+    std::memcpy(last.text, text, N);
+  }
+  std::memcpy(out, last.text, N);
+  return out + last.size;
+}
+
 // Room for the longest line of a format: the opening, every value with its
 // separator, the blank that a shunned length takes, and the block that the
 // last copy may run past its text.
 std::size_t line_max(const table_format &format) {
-  return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value_max(format) + 1;
+  return 2 * TEXT_BLOCK + static_cast<std::size_t>(format.per_line) * value_max(format) + 1 +
+         TEXT_OF<operator_texts>;
 }
 
 // Ends the line from line_start to end, whose last value is followed by a
@@ -192,38 +225,90 @@ namespace {
 // template so that each kind of table tests nothing per value. line_start
 // is where the first line starts: at the label, unless the label stands on a
 // line of its own.
-template <typename Values>
+// The lines being written: where the present one starts, where its values
+// do, its end, and the values on it so far.
+struct lines_out {
+  char *buffer; // BUFFER_SIZE bytes
+  char *line_start, *values_start, *end;
+  int column;
+};
+
+// Where the next value starts: past the line's opening where it is the first
+// on its line, which first writes the buffer out where the line might not
+// fit. Null where the write fails.
+char *value_start(lines_out &l, const form_text &opening, std::size_t room, std::FILE *out) {
+  if (l.column == 0) {
+    if (static_cast<std::size_t>(l.buffer + BUFFER_SIZE - l.end) < room) {
+      if (!write_all(l.buffer, l.end, out)) return nullptr;
+      l.end = l.line_start = l.buffer;
+    }
+    l.end = put(l.end, opening);
+    l.values_start = l.end;
+  }
+  return l.end;
+}
+
+// `here` more values are on the line, which ends where it is full.
+void values_put(lines_out &l, int here, const table_format &format) {
+  l.column += here;
+  if (l.column == format.per_line) {
+    l.end = l.line_start = end_line(l.line_start, l.values_start, l.end, format.lines);
+    l.column = 0;
+  }
+}
+
+// REPEATS: the table's values come in runs: they are taken as runs, and a
+// run's text is made once and copied as a block of fixed size.
+template <bool REPEATS, typename Values>
 bool emit_lines(const table_params &params, table_span span, const table_format &format,
-                const Values &values, std::FILE *out, char *buffer, char *line_start, char *end) {
-  printed_value block[ENTRY_BLOCK];
+                const Values &values, std::FILE *out, lines_out l) {
   const std::size_t room = line_max(format);
   const form_text opening = opening_of(format.form);
   // Every value is followed by a comma; the last of a line becomes its end.
-  int column = 0;
-  char *values_start = end;
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    for (int k = 0; k < n; ++k) {
-      if (column == 0) {
-        if (static_cast<std::size_t>(buffer + BUFFER_SIZE - end) < room) {
-          if (!write_all(buffer, end, out)) return false;
-          end = line_start = buffer;
+    if constexpr (REPEATS) {
+      printed_run runs[ENTRY_BLOCK];
+      const int m = printed_runs(params, first, n, runs);
+      // No value has this magnitude: the first one is rendered.
+      value_text<TEXT_OF<Values>> text{{false, ~std::uint64_t{0}}, {}, 0};
+      for (const printed_run *r = runs; r != runs + m; ++r) {
+        for (int left = r->count; left > 0;) {
+          char *at = value_start(l, opening, room, out);
+          if (at == nullptr) return false;
+          // A line's values at a time, as many as the line and the run have.
+          const int here = std::min(format.per_line - l.column, left);
+          at = put_cached(at, r->value, values, text);
+          for (int k = 1; k < here; ++k) {
+            std::memcpy(at, text.text, TEXT_OF<Values>);
+            at += text.size;
+          }
+          l.end = at;
+          left -= here;
+          values_put(l, here, format);
         }
-        end = put(end, opening);
-        values_start = end;
       }
-      end = put_value(end, block[k], values);
-      *end++ = ',';
-      if (++column == format.per_line) {
-        end = line_start = end_line(line_start, values_start, end, format.lines);
-        column = 0;
+    } else {
+      printed_value block[ENTRY_BLOCK];
+      printed_entries(params, first, n, block);
+      for (int k = 0; k < n;) {
+        char *at = value_start(l, opening, room, out);
+        if (at == nullptr) return false;
+        // A line's values at a time, as many as the line and the block have.
+        const int here = std::min(format.per_line - l.column, n - k);
+        for (const printed_value *v = block + k, *stop = v + here; v != stop; ++v) {
+          at = put_value(at, *v, values);
+          *at++ = ',';
+        }
+        l.end = at;
+        k += here;
+        values_put(l, here, format);
       }
     }
   }
-  if (column != 0) end = end_line(line_start, values_start, end, format.lines);
-  return write_all(buffer, end, out);
+  if (l.column != 0) l.end = end_line(l.line_start, l.values_start, l.end, format.lines);
+  return write_all(l.buffer, l.end, out);
 }
 
 // Where the first line of values starts and where its values do: at the
@@ -301,7 +386,9 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
   char *const line_start = buffer + format.heading.size() + first_line_of(format).start;
   return with_values(format, [&](const auto &values) {
-    return emit_lines(params, span, format, values, out, buffer, line_start, end);
+    const lines_out lines{buffer, line_start, end, end, 0};
+    if (values_repeat(params)) return emit_lines<true>(params, span, format, values, out, lines);
+    return emit_lines<false>(params, span, format, values, out, lines);
   });
 }
 
