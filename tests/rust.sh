@@ -43,12 +43,13 @@ lib_rustcs=$rustcs lib_editions=$every_edition
 library() { # FILE [more flags]
   file=$1
   shift
-  for rustc in $lib_rustcs; do
+  # A name of its own: a caller's loop over the rustcs goes on after it.
+  for lib_rustc in $lib_rustcs; do
     for edition in $lib_editions; do
       # shellcheck disable=SC2068
-      if ! (cd "$work" && "$rustc" --crate-type=lib -D warnings --edition "$edition" $@ \
+      if ! (cd "$work" && "$lib_rustc" --crate-type=lib -D warnings --edition "$edition" $@ \
         --crate-name table "$file" -o lib.rlib) >"$work/log" 2>&1 || [ -s "$work/log" ]; then
-        echo "$rustc --edition $edition: $(sed 5q "$work/log")"
+        echo "$lib_rustc --edition $edition: $(sed 5q "$work/log")"
         return 1
       fi
     done
@@ -229,13 +230,15 @@ tool --syntax rust --words -- 32767 256 0 >"$work/table.rs"
 printf '#![no_std]\ninclude!("table.rs");\n' >"$work/bare.rs"
 bare=0
 for rustc in $rustcs; do
+  # Each rustc with its own core library alone.
+  lib_rustcs=$rustc
   library bare.rs >"$work/why" || {
     echo "FAIL: no_std on the host with $rustc: $(cat "$work/why")"
     failures=$((failures + 1))
   }
   sysroot=$("$rustc" --print sysroot)
   for target in thumbv7em-none-eabihf thumbv6m-none-eabi wasm32-unknown-unknown; do
-    if ! ls "$sysroot/lib/rustlib/$target/lib/"libcore-*.rlib >/dev/null 2>&1; then
+    if [ -z "$(find "$sysroot/lib/rustlib/$target/lib" -name 'libcore-*.rlib' 2>/dev/null)" ]; then
       echo "skip $target with $rustc: its core library is not installed"
       continue
     fi
