@@ -186,13 +186,27 @@ test('the fields make the native table, for every syntax and form', async () => 
       await setFields(page, { start: '', entries: '' });
       continue;
     }
-    await setFields(page, {
-      maxsine: '20000', count: '100', offset: '0', words: true, label: 'wave',
-      'per-line': '5', start: '7', entries: '90', comment: true,
-    });
-    await expectNative(page, [...bytes, '--label', 'wave', '--words', '--per-line', '5',
-      '--start', '7', '--entries', '90', '--comment', '20000', '100', '0']);
-    await setFields(page, { label: '', 'per-line': '', start: '', entries: '', comment: false });
+    // Every field the syntax takes, in the order the page writes them.
+    const takes = listing().syntaxes.find((x) => x.name === syntax).takes;
+    const words = takes.includes('words');
+    const fields = { maxsine: words ? '20000' : '100', count: '100', offset: '0', start: '7', entries: '90' };
+    const args = [...bytes];
+    const add = (name, value, arg) => {
+      if (!takes.includes(name)) return;
+      fields[name] = value;
+      args.push(...arg);
+    };
+    add('label', 'wave', ['--label', 'wave']);
+    add('words', true, ['--words']);
+    add('per-line', '5', ['--per-line', '5']);
+    args.push('--start', '7', '--entries', '90');
+    add('comment', true, ['--comment']);
+    await setFields(page, fields);
+    await expectNative(page, [...args, fields.maxsine, '100', '0']);
+    const cleared = { start: '', entries: '' };
+    for (const [name, value] of [['label', ''], ['per-line', ''], ['comment', false], ['words', false]])
+      if (takes.includes(name)) cleared[name] = value;
+    await setFields(page, cleared);
   }
   await page.close();
 });
@@ -435,7 +449,7 @@ test('the picture is the program\'s, and the page is not blank', async () => {
 
 // Values each option is accepted with, and what it needs beside it.
 const ACCEPTED = {
-  syntax: [], label: ['--label', 'wave'], words: ['--words'], bits: ['--bits', '16'],
+  syntax: [], label: ['--label', 'wave'], words: ['--words'], bits: ['--bits', '8'],
   'two-pi': ['--two-pi'], 'half-step': ['--half-step'], hex: ['--hex'], 'per-line': ['--per-line', '4'],
   start: ['--start', '1'], entries: ['--entries', '10'], comment: ['--comment'], output: ['--output', '-'],
   header: ['--header'], include: ['--include', 'sine.h'], plot: ['--plot'], origin: ['--origin', '0x100'],
