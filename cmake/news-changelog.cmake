@@ -7,8 +7,9 @@
 # @NEWS_CHANGES@ and @NEWS_DATE@ filled in.
 #   sinetab_news_changelog(NEWS TEMPLATE OUTPUT)
 
-# Debian's date for noon UTC of a day, as RFC 2822 (and date -R) writes it.
-function(sinetab_debian_date year month day result)
+# Debian's date for an hour (UTC) of a day, as RFC 2822 (and date -R)
+# writes it.
+function(sinetab_debian_date year month day hour result)
   # Sakamoto's weekday, 0 for Sunday.
   set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
   math(EXPR index "${month} - 1")
@@ -22,7 +23,10 @@ function(sinetab_debian_date year month day result)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET days ${weekday} weekday_name)
   list(GET months ${index} month_name)
-  set(${result} "${weekday_name}, ${day} ${month_name} ${year} 12:00:00 +0000" PARENT_SCOPE)
+  if(hour LESS 10)
+    set(hour "0${hour}")
+  endif()
+  set(${result} "${weekday_name}, ${day} ${month_name} ${year} ${hour}:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
 function(sinetab_news_changelog news template output)
@@ -40,6 +44,10 @@ function(sinetab_news_changelog news template output)
   set(NEWS_VERSION "")
   set(NEWS_CHANGES "")
   set(number 0)
+  # Versions of one day stand an hour apart, the newest at noon: Debian
+  # wants each entry later than the one before it.
+  set(day_before "")
+  set(hour 12)
   # One more heading after the last line ends the last entry.
   foreach(line IN LISTS lines ITEMS "## end")
     math(EXPR number "${number} + 1")
@@ -59,7 +67,15 @@ function(sinetab_news_changelog news template output)
         message(FATAL_ERROR "${news}:${number}: not a heading '## VERSION (YYYY-MM-DD)'")
       endif()
       set(NEWS_VERSION ${CMAKE_MATCH_1})
-      sinetab_debian_date(${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5} NEWS_DATE)
+      set(ymd ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5})
+      set(day "${ymd}")
+      if(day STREQUAL day_before AND hour GREATER 0)
+        math(EXPR hour "${hour} - 1")
+      else()
+        set(hour 12)
+      endif()
+      set(day_before "${day}")
+      sinetab_debian_date(${ymd} ${hour} NEWS_DATE)
       set(NEWS_CHANGES "")
       set(newline "")
     elseif(NOT NEWS_VERSION OR line STREQUAL "")
