@@ -207,23 +207,28 @@ esac
 # table is still read, and its comment is one line.
 hostile=$(printf 'x\n-- y\r*\\ \047z')
 mkdir -p "$work/hostile"
-if tool --comment --output "$work/hostile/$hostile" 100 8 0 2>"$work/err"; then
-  check_dir=$work/hostile
-  case $syntax in
-  vhdl) cp "$check_dir/$hostile" "$check_dir/sine.vhd" && vhdl_read "$check_dir" sine.vhd sine 08 ;;
-  verilog) cp "$check_dir/$hostile" "$check_dir/sine.v" && verilog_read "$check_dir" sine.v sine 2012 ;;
-  esac || fail "the table with a hostile comment: $(head -3 "$check_dir/log")"
-  expected "" "100 8 0" | cmp -s - "$check_dir/values" || fail "the hostile comment's table values"
-else
-  fail "--output with a hostile name: $(head -1 "$work/err")"
-fi
+case ${SINETAB_EMULATOR:-} in
+*wine*) echo "skipped: a hostile file name, which Windows cannot hold" ;;
+*)
+  if tool --comment --output "$work/hostile/$hostile" 100 8 0 2>"$work/err"; then
+    check_dir=$work/hostile
+    case $syntax in
+    vhdl) cp "$check_dir/$hostile" "$check_dir/sine.vhd" && vhdl_read "$check_dir" sine.vhd sine 08 ;;
+    verilog) cp "$check_dir/$hostile" "$check_dir/sine.v" && verilog_read "$check_dir" sine.v sine 2012 ;;
+    esac || fail "the table with a hostile comment: $(head -3 "$check_dir/log")"
+    expected "" "100 8 0" | cmp -s - "$check_dir/values" || fail "the hostile comment's table values"
+  else
+    fail "--output with a hostile name: $(head -1 "$work/err")"
+  fi
+  ;;
+esac
 
 # What each refuses: status 1, nothing written, a line naming the program.
 refused() { # options numbers
   status=0
   # shellcheck disable=SC2086
   tool $1 -- $2 >"$work/out" 2>"$work/err" || status=$?
-  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || ! head -1 "$work/err" | grep -q "sinetab: "; then
+  if [ "$status" -ne 1 ] || [ -s "$work/out" ] || ! head -1 "$work/err" | grep -Eq "sinetab(\.exe)?: "; then
     fail "'$1 $2' not refused"
   fi
 }
@@ -278,7 +283,8 @@ takes_label() { # NAME
   esac
 }
 tool 5 3 0 >"$work/named.$suffix"
-${SINETAB_LISTER_EMULATOR:-} "$lister" "$syntax" | awk '{ print $2 }' >"$work/reserved"
+# Windows' lister ends its lines in CR LF.
+${SINETAB_LISTER_EMULATOR:-} "$lister" "$syntax" | tr -d '\r' | awk '{ print $2 }' >"$work/reserved"
 while read -r name; do
   expect_reserved "$name"
   if takes_label "$name"; then fail "'$name' is refused, but the tools take it"; fi

@@ -214,15 +214,20 @@ CASES
 lib_rustcs=$rustcs lib_editions=$every_edition
 
 # A comment whose call holds a line end and the marks of C comments: shown
-# as '?' on the one line "//" ends.
+# as '?' on the one line "//" ends. Windows' file names hold neither.
 odd="$work/a
 b*/ /*c.rs"
 mkdir -p "${odd%/*}"
-if ! tool --syntax rust --comment --output "$odd" 100 8 2>"$work/err" ||
-  [ "$(grep -c '' "$odd")" -ne 6 ] || ! library "$odd" >"$work/why"; then
-  echo "FAIL: a comment of an odd file name: $(cat "$work/err" "$work/why")"
-  failures=$((failures + 1))
-fi
+case ${SINETAB_EMULATOR:-} in
+*wine*) echo "skipped: a comment of an odd file name, which Windows cannot hold" ;;
+*)
+  if ! tool --syntax rust --comment --output "$odd" 100 8 2>"$work/err" ||
+    [ "$(grep -c '' "$odd")" -ne 6 ] || ! library "$odd" >"$work/why"; then
+    echo "FAIL: a comment of an odd file name: $(cat "$work/err" "$work/why" 2>/dev/null)"
+    failures=$((failures + 1))
+  fi
+  ;;
+esac
 
 # #![no_std]: the table needs nothing but core, on the host and on each bare
 # target whose core library the rustc has.
