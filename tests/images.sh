@@ -480,15 +480,17 @@ refused_call() { # PATTERN, then options and numbers separated by "|"
     printf 'ok [%s]: refused: %s\n' "$2" "$(sed 1q "$work/err")"
   fi
 }
-n=2
-while [ "$n" -le 32 ]; do
+# Every width, or (SINETAB_SHORT_SWEEP, as tests/asm_presets.sh takes it) a
+# few: the narrowest, one of three digits, one past a word, 24 and 32 bits.
+widths=$(seq 2 32)
+[ -z "${SINETAB_SHORT_SWEEP:-}" ] || widths="2 12 17 24 32"
+for n in $widths; do
   a=$(((1 << n) - 1)) h=$((1 << (n - 1)))
   check "--bits $n --two-pi --entries 2|$a 4 0"
   check "--bits $n --two-pi --start 2 --entries 2|$a 4 0"
   check "--bits $n --two-pi|$((h - 1)) 4 -1"
   refused_call "the values run from" "--bits $n --two-pi --entries 2|$a 4 1"
   refused_call "the values run from" "--bits $n --two-pi|$h 4 0"
-  n=$((n + 1))
 done
 # Whole waves at some widths, spans, and the lowest values there are
 # (-8589934590 alone, and 2^24-1 above -4294967295-(2^24-1)).
