@@ -236,6 +236,21 @@ template <std::size_t N> bool among(const std::string_view (&names)[N], std::str
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
+// Whether a --syntax of args names a syntax the program has and this
+// model has not.
+bool names_unmodelled_syntax(const std::vector<std::string> &args) {
+  constexpr std::string_view EQUALS = "--syntax=";
+  const auto unmodelled = [](std::string_view name) {
+    return find_syntax(name) != nullptr && syntax_named(name) == nullptr;
+  };
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string_view a = args[k];
+    if (a == "--syntax" && k + 1 < args.size() && unmodelled(args[k + 1])) return true;
+    if (a.substr(0, EQUALS.size()) == EQUALS && unmodelled(a.substr(EQUALS.size()))) return true;
+  }
+  return false;
+}
+
 // One option with its value; false where it ends the reading of options.
 bool apply_option(call_model &m, std::string_view name, std::string_view value) {
   std::int64_t n = 0;
@@ -1215,7 +1230,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   argv.push_back(nullptr);
   const int argc = static_cast<int>(argv.size()) - 1;
 
+  // The syntaxes written after this model (rust, vhdl, verilog, gpasm, csv,
+  // json) are proven by their own tests, with their readers: a call that
+  // names one is read, as every call is, but holds the model to nothing.
   const command_line call = read_command_line(argc, argv.data());
+  if (names_unmodelled_syntax(args)) return 0;
   const std::string first = args.empty() ? "" : args[0];
   if (first == "-h" || first == "-V") {
     if (call.what != (first == "-h" ? request::help : request::version))
