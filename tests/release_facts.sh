@@ -61,9 +61,14 @@ if [ -n "$deb" ]; then
 
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/sinetab/changelog.gz | gzip -dc >"$work/changelog"
   dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 >"$work/parsed"
-  # Each entry's version and day, against NEWS.md's, in Debian's form.
+  # Each entry's version and day, against NEWS.md's, in Debian's form: the
+  # newest version of a day at noon, each older one of that day an hour
+  # before the one after it.
+  day_before="" hour=12
   while read -r news_version day; do
-    echo "$news_version $(date -u -R -d "$day 12:00")"
+    if [ "$day" = "$day_before" ]; then hour=$((hour - 1)); else hour=12; fi
+    day_before=$day
+    echo "$news_version $(date -u -R -d "$day $hour:00")"
   done <"$work/news_versions" >"$work/news_dates"
   awk '/^Version: / { v = $2 } /^Date: / { sub(/^Date: /, ""); print v " " $0 }' "$work/parsed" \
     >"$work/changelog_dates"
