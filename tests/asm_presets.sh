@@ -15,7 +15,7 @@
 # assembler might read as more than a comment (a backslash at the line end,
 # "/*", "*/", quotes, a NASM directive), and a call that is cut.
 # usage: asm_presets.sh SINETAB NAME   (SINETAB_EMULATOR may prefix SINETAB)
-# SINETAB_SHORT_SWEEP=1, for a build whose tables the corpus and golden tests
+# SINETAB_SHORT_SWEEP=1 (or smoke, below), for a build whose tables the corpus and golden tests
 # show to be the native ones byte for byte: every kind of case still runs,
 # but the sweeps of --per-line take 1, 8 and 64 alone and the edges of
 # --bits two widths, where the native build and Windows' take them all.
@@ -353,6 +353,19 @@ done <<'CASES'
 --comment --words --output @0"';%define;{x}$(y)`z`#@!|1000 16 0
 --comment --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4 --per-line 4|56 8
 CASES
+
+# SINETAB_SHORT_SWEEP=smoke, for a build whose tables the corpus and golden
+# tests show to be the native ones and whose every run of the program is
+# slow (an emulator, a sanitizer): the cases above, and one of --hex and of
+# two widths, where the native build and Windows' take every case below.
+if [ "${SINETAB_SHORT_SWEEP:-}" = smoke ]; then
+  for case in "--hex|127 8 -1" "--hex --words|32767 8 -32768" "--bits 12|2047 64 0" \
+    "--bits 32 --per-line 64|2147483647 64 -2147483648"; do
+    check "$case"
+  done
+  [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+  exit 0
+fi
 
 if [ "$syntax" != default ]; then
   refused 200 256 0        # -200..200: neither signed nor unsigned bytes

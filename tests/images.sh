@@ -405,6 +405,14 @@ case $form in
 incbin-ca65 | incbin-acme) ;;
 *) check "--words --entries 65534|32767 32767 0" ;;
 esac
+# SINETAB_SHORT_SWEEP=smoke (tests/asm_presets.sh says when): the cases
+# above and two widths.
+if [ "${SINETAB_SHORT_SWEEP:-}" = smoke ]; then
+  check "--bits 12 --start 100 --entries 300|2047 256 -1"
+  check "--bits 32|2147483647 256 2147483648"
+  [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+  exit 0
+fi
 
 # Byte order, where words are stored as bytes.
 case $form in
