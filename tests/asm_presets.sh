@@ -360,7 +360,7 @@ CASES
 # two widths, where the native build and Windows' take every case below.
 if [ "${SINETAB_SHORT_SWEEP:-}" = smoke ]; then
   for case in "--hex|127 8 -1" "--hex --words|32767 8 -32768" "--bits 12|2047 64 0" \
-    "--bits 32 --per-line 64|2147483647 64 -2147483648"; do
+    "--bits 32 --per-line 16|2147483647 64 -2147483648"; do
     check "$case"
   done
   [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
