@@ -80,11 +80,15 @@ const char *shown(const char *name) {
 }
 
 // Opened only once the call is known to be good: a bad call creates nothing.
-// The signal handler holds the address of out's temporary name: out stays put.
-void open_table(const char *name, const command_line &call, output_file &out) {
+// The signal handler holds the address of out's temporary name: out stays
+// put, in static storage, which also spares each call clearing its two paths
+// (8 KiB) on the stack. A process writes one table.
+output_file &open_table(const char *name, const command_line &call) {
+  static output_file out;
   if (!open_output(call.output, out)) open_failed(name, call.output, out, errno);
   // The table is built in large blocks already; a second buffer would only copy it.
   std::setvbuf(out.stream, nullptr, _IONBF, 0);
+  return out;
 }
 
 [[noreturn]] void written(const char *name, const command_line &call, output_file &out, bool done) {
@@ -180,8 +184,7 @@ value_range hdl_range_or_refuse(const char *name, const command_line &call,
   if (const auto *hdl = std::get_if<hdl_text>(&call.assembler->family))
     hdl_range_or_refuse(name, call, *hdl->language);
   const plot_format picture{call.label, &form, written_bits(call, form), argc, argv};
-  output_file out;
-  open_table(name, call, out);
+  output_file &out = open_table(name, call);
   // The same bytes as on every other target: no CR before each line end.
   binary_mode(out.stream);
   written(name, call, out, emit_plot(call.params, call.span, picture, out.stream));
@@ -206,8 +209,7 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   }
   format.heading = text_of(comment);
   // Opened only now that the call is known to be good: a bad call creates nothing.
-  output_file out;
-  open_table(name, call, out);
+  output_file &out = open_table(name, call);
   written(name, call, out, emit_table(call.params, call.span, format, out.stream));
 }
 
@@ -220,8 +222,7 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   format.heading = text_of(comment);
   if (call.include != nullptr) format.include = call.include;
   if (call.hex) format.hex = &source.hex;
-  output_file out;
-  open_table(name, call, out);
+  output_file &out = open_table(name, call);
   written(name, call, out,
           call.header ? emit_c_header(call.span, format, out.stream)
                       : emit_c_table(call.params, call.span, format, out.stream));
@@ -234,8 +235,7 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   const comment_line comment = heading_of(call, argc, argv);
   const data_format format{file.layout, call.label, call.bits, file.wraps ? call.per_line : 1,
                            text_of(comment)};
-  output_file out;
-  open_table(name, call, out);
+  output_file &out = open_table(name, call);
   written(name, call, out, emit_data(call.params, call.span, format, out.stream));
 }
 
@@ -247,8 +247,7 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   rust_table_format format = rust_format_of(source, call.label, form, call.per_line);
   format.heading = text_of(comment);
   if (call.hex) format.hex = &source.hex;
-  output_file out;
-  open_table(name, call, out);
+  output_file &out = open_table(name, call);
   written(name, call, out, emit_rust_table(call.params, call.span, format, out.stream));
 }
 
@@ -260,8 +259,7 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   const comment_line comment = heading_of(call, argc, argv);
   const hdl_format format{call.label, text.language,    call.bits, call.per_line,
                           range,      text_of(comment), call.hex};
-  output_file out;
-  open_table(name, call, out);
+  output_file &out = open_table(name, call);
   written(name, call, out, emit_hdl(call.params, call.span, format, out.stream));
 }
 
@@ -284,8 +282,7 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
     comment = call_comment(s, argc, argv);
     layout.heading = text_of(comment);
   }
-  output_file out;
-  open_table(name, call, out);
+  output_file &out = open_table(name, call);
   if (!form.text) binary_mode(out.stream);
   written(name, call, out, write_image(form, image, layout, out.stream));
 }
