@@ -239,7 +239,7 @@ struct decision {
   std::uint64_t zero_limit, half_limit, half, fraction_mask, near;
 };
 
-decision decision_for(const table_params &params, estimate_margins margins) {
+decision decision_made(const table_params &params, estimate_margins margins) {
   const fixed_scale scale = scale_for(params);
   const bool constant = params.turn == turn_kind::constant;
   const std::uint64_t zero_limit = constant ? fixed_limit(margins.zero, scale) : 0;
@@ -250,6 +250,22 @@ decision decision_for(const table_params &params, estimate_margins margins) {
           std::uint64_t{1} << (scale.fraction - 1),
           (std::uint64_t{1} << scale.fraction) - 1,
           std::max(zero_limit, half_limit) + 1};
+}
+
+// The decision of a table's numbers, made once: each block of a writer
+// asks again.
+decision decision_for(const table_params &params, estimate_margins margins) {
+  struct made {
+    std::int64_t maxsine, offset;
+    turn_kind turn;
+    estimate_margins margins;
+    decision d;
+  };
+  static made last{0, 0, turn_kind::constant, {-1, -1}, {}};
+  if (last.maxsine != params.maxsine || last.offset != params.offset || last.turn != params.turn ||
+      last.margins.zero != margins.zero || last.margins.half != margins.half)
+    last = {params.maxsine, params.offset, params.turn, margins, decision_made(params, margins)};
+  return last.d;
 }
 
 // How many entries took the exact steps, for the benchmarks to report.
@@ -287,17 +303,21 @@ void decide_run(const table_params &params, int first, int n, printed_value *out
                 const double *estimate) {
   const int fraction_bits = d.scale.fraction;
   const std::uint64_t half = d.half, near = d.near, grid_mask = d.half - 1;
+  // The sign: of the estimate where "-0" is printed, else of the rounded
+  // whole number, negative from -1/2 down.
+  const std::int64_t negative_below = ZERO_HAS_SIGN ? 0 : -static_cast<std::int64_t>(half);
   for (int k = 0; k < n; ++k) {
     const auto t = static_cast<std::int64_t>(estimate[k]);
-    if (((static_cast<std::uint64_t>(t) + near) & grid_mask) < 2 * near) {
+    // The grid of halves is symmetric about zero: |t| lies as near it as t.
+    const std::uint64_t fixed =
+        t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
+    if (((fixed + near) & grid_mask) < 2 * near) {
       out[k] = decided_near_grid<ZERO_HAS_SIGN>(params, first + k, t, d);
       continue;
     }
-    // |t| < 2^62 and half <= 2^31: no overflow; the shift of a negative
-    // number rounds down.
-    const std::int64_t whole = (t + static_cast<std::int64_t>(half)) >> fraction_bits;
-    const auto magnitude = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
-    out[k] = {(ZERO_HAS_SIGN ? t : whole) < 0, magnitude};
+    // |t| < 2^62 and half <= 2^31: no overflow. Away from every half, |t|
+    // rounds half up to the magnitude of t's rounding.
+    out[k] = {t < negative_below, (fixed + half) >> fraction_bits};
   }
 }
 
