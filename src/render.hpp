@@ -111,18 +111,17 @@ inline std::uint64_t eight_digits(std::uint32_t n) {
   return digit_lanes(n) | ZERO_DIGITS;
 }
 
-// The digits of n < 10^8 without leading zeros ("0" for 0), as one store of
-// a word: writes eight bytes at out, returns the end of the digits. The
-// leading zeros are the zero bytes before the first digit that is not,
-// seven at most, as the last digit is taken as one that is not.
-inline char *put_digits(char *out, std::uint32_t n) {
-  const std::uint64_t lanes = digit_lanes(n);
-  const int zeros = LITTLE ? std::countr_zero(lanes | std::uint64_t{1} << 56) / 8
-                           : std::countl_zero(lanes | 1U) / 8;
-  const std::uint64_t word = lanes | ZERO_DIGITS;
-  const std::uint64_t text = LITTLE ? word >> 8 * zeros : word << 8 * zeros;
-  std::memcpy(out, &text, 8);
-  return out + 8 - zeros;
+// The four digits of n < 10^4 as digit_lanes makes them, in a 32-bit
+// word: n * 5243 >> 19 is n / 100 for every n < 10^4 (5243 / 2^19 exceeds
+// 1/100 by 2.3e-7), then each pair as there.
+inline std::uint32_t four_lanes(std::uint32_t n) {
+  constexpr auto split = [](std::uint32_t c, int w) {
+    return LITTLE ? 1 - (c << w) : (std::uint32_t{1} << w) - c;
+  };
+  const std::uint32_t q = n * 5243 >> 19;
+  const std::uint32_t x = (LITTLE ? n << 16 : n) + q * split(100, 16);
+  const std::uint32_t p = (x * 103 >> 10) & 0x000F000FU;
+  return (LITTLE ? x << 8 : x) + p * split(10, 8);
 }
 
 // The text of each n < 100 without a leading zero, and its length.
@@ -142,6 +141,35 @@ inline constexpr auto SHORT_DIGITS = [] {
   }
   return t;
 }();
+
+// The digits of n < 10^8 without leading zeros ("0" for 0), writing eight
+// bytes at out; returns the end of the digits. By length: below 100 from
+// SHORT_DIGITS, five digits as the first and a word of four, any other as
+// the word of eight with its leading zeros shifted out: the zero bytes
+// before the first that is not, seven at most, as the last digit is taken
+// as one that is not.
+inline char *put_digits(char *out, std::uint32_t n) {
+  if (n < 100) {
+    const short_digits &d = SHORT_DIGITS.of[n];
+    std::memcpy(out, d.text, 2);
+    return out + d.size;
+  }
+  if (n - 10000 < 90000) {
+    const std::uint32_t first = n / 10000;
+    const std::uint64_t rest = four_lanes(n - first * 10000) | 0x30303030U;
+    const std::uint64_t text = LITTLE ? ('0' + first) | rest << 8
+                                      : std::uint64_t{'0' + first} << 56 | rest << 24;
+    std::memcpy(out, &text, 8);
+    return out + 5;
+  }
+  const std::uint64_t lanes = digit_lanes(n);
+  const int zeros = LITTLE ? std::countr_zero(lanes | std::uint64_t{1} << 56) / 8
+                           : std::countl_zero(lanes | 1U) / 8;
+  const std::uint64_t word = lanes | ZERO_DIGITS;
+  const std::uint64_t text = LITTLE ? word >> 8 * zeros : word << 8 * zeros;
+  std::memcpy(out, &text, 8);
+  return out + 8 - zeros;
+}
 
 // The digits of any 32-bit m without leading zeros, as put_digits writes
 // them: the one or two digits above the last eight, then a word. Writes up
