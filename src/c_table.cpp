@@ -162,13 +162,18 @@ constexpr std::size_t C_VALUE_MAX = 17;
 
 // Each value's text is followed by ", "; the last blank of a line becomes
 // its end. A value is written at out by the put_value of its kind, which
-// returns the text's end and may write up to C_TEXT_BLOCK bytes from out.
-constexpr std::size_t C_TEXT_BLOCK = 24;
-static_assert(C_VALUE_MAX + 2 <= C_TEXT_BLOCK && 1 + 2 + 8 + 2 <= C_TEXT_BLOCK);
+// returns the text's end; with its separator, it may write up to
+// C_TEXT_BLOCK<Values> bytes from out, the size of the block in which a
+// run's text is kept and copied.
+template <typename Values> constexpr std::size_t C_TEXT_BLOCK = 24;
+static_assert(C_VALUE_MAX + 2 <= C_TEXT_BLOCK<void>);
 
 // Decimal magnitudes below 2^31, where neither the lowest int32_t nor the
 // 'u' comes in and C and Rust spell a value alike: the digits as words.
 struct word_values {};
+// A sign, two digits and a word of eight, then the separator.
+template <> constexpr std::size_t C_TEXT_BLOCK<word_values> = 16;
+static_assert(1 + 2 + 8 + 2 <= C_TEXT_BLOCK<word_values>);
 
 char *put_value(char *out, printed_value v, word_values /*words*/) {
   // "-0" is 0 to a compiler too, but a reader would wonder at it.
@@ -200,10 +205,10 @@ template <typename Values> char *put_element(char *out, printed_value v, Values 
 // The text of the value last written, with its separator, kept as a block
 // of fixed size where a table's values come in runs: a repeated value is
 // then one copy.
-struct c_value_text {
+template <std::size_t N> struct c_value_text {
   printed_value value;
   std::size_t size;
-  char text[C_TEXT_BLOCK];
+  char text[N];
 };
 
 // The lines being written: the values on the present one so far.
@@ -235,13 +240,14 @@ void values_put(sink &s, c_lines &l, char *end, int here) {
 // count values of text, from the start of a line: the first line value by
 // value, the others as copies of it, as many as the text has room for.
 // Returns the values written, 0 where the write fails.
-int put_lines(sink &s, c_lines &l, const c_value_text &text, int count) {
+template <std::size_t N>
+int put_lines(sink &s, c_lines &l, const c_value_text<N> &text, int count) {
   char *end = line_values(s, l);
   if (end == nullptr) return 0;
   char *const start = end - 1;
   const int per_line = l.e.per_line;
   for (int k = 0; k < per_line; ++k) {
-    std::memcpy(end, text.text, C_TEXT_BLOCK);
+    std::memcpy(end, text.text, N);
     end += text.size;
   }
   values_put(s, l, end, per_line);
@@ -261,9 +267,10 @@ int put_lines(sink &s, c_lines &l, const c_value_text &text, int count) {
 template <bool REPEATS, typename Values>
 int put_values(sink &s, const table_params &params, table_span span, const array_elements &e,
                Values values) {
-  c_lines l{e, 2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + C_TEXT_BLOCK, 0};
+  constexpr std::size_t N = C_TEXT_BLOCK<Values>;
+  c_lines l{e, 2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + N, 0};
   // No value has this magnitude: the first one is rendered.
-  c_value_text previous{{false, ~std::uint64_t{0}}, 0, {}};
+  c_value_text<N> previous{{false, ~std::uint64_t{0}}, 0, {}};
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
@@ -292,7 +299,7 @@ int put_values(sink &s, const table_params &params, table_span span, const array
           if (end == nullptr) return -1;
           const int here = std::min(e.per_line - l.column, left);
           for (int k = 0; k < here; ++k) {
-            std::memcpy(end, previous.text, C_TEXT_BLOCK);
+            std::memcpy(end, previous.text, N);
             end += previous.size;
           }
           left -= here;
@@ -357,8 +364,9 @@ c_table_format c_format_of(const c_source &source, std::string_view label, const
 
 bool emit_c_table(const table_params &params, table_span span, const c_table_format &format,
                   std::FILE *out) {
-  sink s{{}, nullptr, out};
+  sink s; // the text is written before it is read: no 16 KiB to clear
   s.end = s.text;
+  s.out = out;
   put(s, format.heading);
   if (format.include.empty())
     put_preamble(s, span, format);
@@ -374,8 +382,9 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
 
 bool emit_array(const table_params &params, table_span span, std::span<const std::string_view> head,
                 const array_elements &elements, std::string_view close, std::FILE *out) {
-  sink s{{}, nullptr, out};
+  sink s; // the text is written before it is read: no 16 KiB to clear
   s.end = s.text;
+  s.out = out;
   for (const std::string_view text : head) {
     if (!room(s, text.size())) return false;
     put(s, text);
@@ -384,8 +393,9 @@ bool emit_array(const table_params &params, table_span span, std::span<const std
 }
 
 bool emit_c_header(table_span span, const c_table_format &format, std::FILE *out) {
-  sink s{{}, nullptr, out};
+  sink s; // the text is written before it is read: no 16 KiB to clear
   s.end = s.text;
+  s.out = out;
   put(s, format.heading);
   put(s, "#ifndef ");
   put_guard(s, format);

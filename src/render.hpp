@@ -157,8 +157,8 @@ inline char *put_digits(char *out, std::uint32_t n) {
   if (n - 10000 < 90000) {
     const std::uint32_t first = n / 10000;
     const std::uint64_t rest = four_lanes(n - first * 10000) | 0x30303030U;
-    const std::uint64_t text = LITTLE ? ('0' + first) | rest << 8
-                                      : std::uint64_t{'0' + first} << 56 | rest << 24;
+    const std::uint64_t text =
+        LITTLE ? ('0' + first) | rest << 8 : std::uint64_t{'0' + first} << 56 | rest << 24;
     std::memcpy(out, &text, 8);
     return out + 5;
   }
