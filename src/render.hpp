@@ -144,7 +144,8 @@ inline constexpr auto SHORT_DIGITS = [] {
 
 // The digits of n < 10^8 without leading zeros ("0" for 0), writing eight
 // bytes at out; returns the end of the digits. By length: below 100 from
-// SHORT_DIGITS, five digits as the first and a word of four, any other as
+// SHORT_DIGITS, three and four digits as a word of four, its leading zero
+// shifted out, five as the first and a word of four, any other as
 // the word of eight with its leading zeros shifted out: the zero bytes
 // before the first that is not, seven at most, as the last digit is taken
 // as one that is not.
@@ -154,7 +155,14 @@ inline char *put_digits(char *out, std::uint32_t n) {
     std::memcpy(out, d.text, 2);
     return out + d.size;
   }
-  if (n - 10000 < 90000) {
+  if (n < 10000) {
+    const std::uint32_t zero = n < 1000 ? 1 : 0;
+    const std::uint32_t four = four_lanes(n) | 0x30303030U;
+    const std::uint32_t text = LITTLE ? four >> 8 * zero : four << 8 * zero;
+    std::memcpy(out, &text, 4);
+    return out + 4 - zero;
+  }
+  if (n < 100000) {
     const std::uint32_t first = n / 10000;
     const std::uint64_t rest = four_lanes(n - first * 10000) | 0x30303030U;
     const std::uint64_t text =
