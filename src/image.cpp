@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <type_traits>
@@ -30,6 +31,37 @@ template <typename F> auto with_value_size(int bits, F f) {
 
 namespace {
 
+// A word of 8 bytes holding the SIZE bytes at `at` (SIZE is 1, 2 or 4) over
+// and over: equal to the 8 bytes of a run of that value, in either byte
+// order, as both are the same bytes in memory.
+template <std::size_t SIZE> std::uint64_t repeated(const std::uint8_t *at) {
+  static_assert(SIZE == 1 || SIZE == 2 || SIZE == 4);
+  using unit = std::conditional_t<SIZE == 1, std::uint8_t,
+                                  std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t>>;
+  unit value = 0;
+  std::memcpy(&value, at, SIZE);
+  return value * (~std::uint64_t{0} / ((std::uint64_t{1} << (8 * SIZE)) - 1));
+}
+
+// count copies of the SIZE bytes of value at `at`; returns their end. For
+// 1, 2 or 4 bytes, 16 bytes at a time: up to 15 bytes past the end are
+// written, which the next run overwrites (image_bytes has room for them).
+template <std::size_t SIZE>
+std::uint8_t *put_run(std::uint8_t *at, const std::uint8_t (&value)[SIZE], int count) {
+  std::uint8_t *const end = at + static_cast<std::size_t>(count) * SIZE;
+  if constexpr (SIZE == 3) {
+    for (; at != end; at += SIZE)
+      std::memcpy(at, value, SIZE);
+  } else {
+    const std::uint64_t pattern = repeated<SIZE>(value);
+    for (; at < end; at += 16) {
+      std::memcpy(at, &pattern, 8);
+      std::memcpy(at + 8, &pattern, 8);
+    }
+  }
+  return end;
+}
+
 // fill_image with the value's size and byte order as constants. The range
 // starts at the first value; each later one widens it.
 template <std::size_t SIZE, bool BIG>
@@ -41,7 +73,8 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
   std::uint8_t *at = out.bytes;
   std::int64_t low = 0, high = 0;
   const int last = span.first + span.entries;
-  if (values_repeat(params)) {
+  out.runs = values_repeat(params);
+  if (out.runs) {
     // In runs of equal values, as most tables' come: a run's bytes are
     // made once.
     printed_run runs[ENTRY_BLOCK];
@@ -56,8 +89,7 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
         std::uint8_t bytes[SIZE] = {};
         for (std::size_t b = 0; b < SIZE; ++b)
           bytes[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
-        for (int k = 0; k < r->count; ++k, at += SIZE)
-          std::memcpy(at, bytes, SIZE);
+        at = put_run(at, bytes, r->count);
       }
     }
     out.size = static_cast<std::size_t>(at - out.bytes);
@@ -158,10 +190,32 @@ void put_byte(record &r, std::uint8_t byte) {
   r.sum += byte;
 }
 
+// The sum of 16 bytes, 8 at a time: each word's bytes split into four lanes
+// of 16 bits (two bytes each, at most 4 * 255 with the other word's), which
+// one multiplication adds into its top lane (at most 16 * 255: no carry
+// leaves a lane).
+unsigned sum_of_16(const std::uint8_t *bytes) {
+  constexpr std::uint64_t EVEN = 0x00FF00FF00FF00FF;
+  std::uint64_t first = 0, second = 0;
+  std::memcpy(&first, bytes, 8);
+  std::memcpy(&second, bytes + 8, 8);
+  const std::uint64_t lanes =
+      (first & EVEN) + (first >> 8 & EVEN) + (second & EVEN) + (second >> 8 & EVEN);
+  return static_cast<unsigned>((lanes * 0x0001000100010001) >> 48);
+}
+
 // Through a local pointer and sum: a store through t.end could change
-// t.end itself, which would then be read again after every character.
+// t.end itself, which would then be read again after every character. A
+// full record's 16 bytes have a constant count, which unrolls.
 void put_bytes(record &r, const std::uint8_t *bytes, std::size_t n) {
   char *at = r.t.end;
+  if (n == 16) {
+    for (std::size_t k = 0; k < 16; ++k)
+      std::memcpy(at + 2 * k, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
+    r.t.end = at + 32;
+    r.sum += sum_of_16(bytes);
+    return;
+  }
   unsigned sum = r.sum;
   for (std::size_t k = 0; k < n; ++k, at += 2) {
     std::memcpy(at, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
@@ -170,7 +224,6 @@ void put_bytes(record &r, const std::uint8_t *bytes, std::size_t n) {
   r.t.end = at;
   r.sum = sum;
 }
-
 // Intel HEX: ':', the count, a 16-bit address, the type, the data, and the
 // byte that brings the sum to zero.
 constexpr std::size_t RECORD_DATA = 16;
@@ -275,80 +328,44 @@ bool write_srec(text_out &t, const image_bytes &image, const image_layout &layou
   return finish(t);
 }
 
-// Value k of the image, as the memory file's word of its width: SIZE bytes.
-template <std::size_t SIZE>
-std::uint64_t value_at(const image_bytes &image, const image_layout &layout, std::size_t k) {
-  const std::uint8_t *at = image.bytes + k * SIZE;
-  std::uint64_t value = 0;
-  for (std::size_t b = 0; b < SIZE; ++b)
-    value |= std::uint64_t{at[layout.big_endian ? SIZE - 1 - b : b]} << (8 * b);
-  return value;
+// A word's bytes the other way round.
+constexpr std::uint64_t byte_swapped(std::uint64_t x) {
+#if defined(__GNUC__)
+  return __builtin_bswap64(x);
+#else
+  x = (x & 0x00FF00FF00FF00FF) << 8 | (x >> 8 & 0x00FF00FF00FF00FF);
+  x = (x & 0x0000FFFF0000FFFF) << 16 | (x >> 16 & 0x0000FFFF0000FFFF);
+  return x << 32 | x >> 32;
+#endif
 }
 
-// Calls f with the hex digits a value of `bits` bits takes, as a constant.
-template <typename F> auto with_digits(int bits, F f) {
-  switch ((bits + 3) / 4) {
-  case 1:
-    return f(std::integral_constant<int, 1>{});
-  case 2:
-    return f(std::integral_constant<int, 2>{});
-  case 3:
-    return f(std::integral_constant<int, 3>{});
-  case 4:
-    return f(std::integral_constant<int, 4>{});
-  case 5:
-    return f(std::integral_constant<int, 5>{});
-  case 6:
-    return f(std::integral_constant<int, 6>{});
-  case 7:
-    return f(std::integral_constant<int, 7>{});
-  default:
-    return f(std::integral_constant<int, 8>{});
-  }
+// Eight characters held in a word, the first in its lowest byte, at `at`.
+void store_text(char *at, std::uint64_t text) {
+  if constexpr (std::endian::native == std::endian::big) text = byte_swapped(text);
+  std::memcpy(at, &text, 8);
 }
 
-// The value in DIGITS hex digits, as many as its bits take and no more: a
-// reader of a memory that narrow warns at a digit too many.
-template <int DIGITS> void put_value(text_out &t, std::uint64_t value) {
-  for (int k = DIGITS - 1; k >= 0; --k)
-    t.end[DIGITS - 1 - k] = HEX_DIGITS[(value >> (4 * k)) & 15];
-  t.end += DIGITS;
+// The eight hex digits of v, as text in a word (the first in its lowest
+// byte): its nibbles spread one a byte, each turned into its digit at once
+// ('0' + d, and 7 more past 9, where d + 6 carries into the byte's bit 4,
+// which no byte passes), the top one first.
+constexpr std::uint64_t hex_text(std::uint32_t v) {
+  std::uint64_t t = v;
+  t = (t | t << 16) & 0x0000FFFF0000FFFF;
+  t = (t | t << 8) & 0x00FF00FF00FF00FF;
+  t = (t | t << 4) & 0x0F0F0F0F0F0F0F0F;
+  const std::uint64_t letters = (t + 0x0606060606060606) >> 4 & 0x0101010101010101;
+  return byte_swapped(t + 0x3030303030303030 + letters * 7);
 }
 
-// Calls each(k, put) for every value k of the image, in order, where put()
-// writes the value's digits.
-template <typename Each>
-bool for_each_value(text_out &t, const image_bytes &image, const image_layout &layout, Each each) {
-  return with_digits(layout.bits, [&](auto digits) {
-    constexpr std::size_t SIZE = (4 * digits() + 7) / 8;
-    const std::size_t n = image.size / SIZE;
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::uint64_t value = value_at<SIZE>(image, layout, k);
-      if (!each(k, [&] { put_value<digits()>(t, value); })) return false;
-    }
-    return true;
-  });
-}
-
-std::size_t values_of(const image_bytes &image, const image_layout &layout) {
-  return image.size / bytes_per_value(layout.bits);
-}
-
-// One value a line, as $readmemh reads it: hex digits of the memory's width.
-// The readable definition; write_mem takes it for values wider than 16 bits.
-bool write_mem_by_value(text_out &t, const image_bytes &image, const image_layout &layout) {
-  const bool written = for_each_value(t, image, layout, [&](std::size_t, auto put_digits) {
-    if (!make_room(t)) return false;
-    put_digits();
-    *t.end++ = '\n';
-    return true;
-  });
-  return written && finish(t);
-}
-
-// A narrow value's DIGITS hex digits (1 to 4) at `at`, two at a time.
-template <int DIGITS> void put_narrow(char *at, unsigned value) {
-  if constexpr (DIGITS % 2 == 1) {
+// The value in DIGITS hex digits at `at`, as many as its bits take and no
+// more: a reader of a memory that narrow warns at a digit too many. Up to
+// four a pair at a time from the table; more at once from hex_text, which
+// writes 8 characters, those past the digits for the line to overwrite.
+template <int DIGITS> void put_digits(char *at, std::uint32_t value) {
+  if constexpr (DIGITS > 4) {
+    store_text(at, hex_text(value << (32 - 4 * DIGITS)));
+  } else if constexpr (DIGITS % 2 == 1) {
     at[0] = HEX_DIGITS[value >> (4 * DIGITS - 4)];
     if constexpr (DIGITS == 3) std::memcpy(at + 1, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
   } else {
@@ -357,58 +374,127 @@ template <int DIGITS> void put_narrow(char *at, unsigned value) {
   }
 }
 
-// Calls line(at, k, value) for every value k of up to 16 bits (SIZE bytes
-// each), which writes the line at `at` (at most LINE characters) and returns
-// its end; as many lines at a time as the buffer takes, through a local
-// pointer: a store through t.end could change t.end itself, which the
-// compiler would then reload after every character.
-template <std::size_t SIZE, bool BIG, std::size_t LINE, typename Line>
-bool for_each_narrow(text_out &t, const image_bytes &image, Line line) {
-  const std::uint8_t *from = image.bytes;
+// The value of the SIZE bytes at `at`, in the image's byte order.
+template <std::size_t SIZE, bool BIG> std::uint32_t value_at(const std::uint8_t *at) {
+  std::uint32_t value = 0;
+  for (std::size_t b = 0; b < SIZE; ++b)
+    value |= std::uint32_t{at[BIG ? SIZE - 1 - b : b]} << (8 * b);
+  return value;
+}
+
+// How many values of SIZE bytes from `first` (before end) equal the first:
+// 8 bytes at a time where the size divides them.
+template <std::size_t SIZE>
+std::size_t run_length(const std::uint8_t *first, const std::uint8_t *end) {
+  const std::uint8_t *at = first + SIZE;
+  if constexpr (SIZE != 3) {
+    const std::uint64_t pattern = repeated<SIZE>(first);
+    for (std::uint64_t word = 0; end - at >= 8; at += 8) {
+      std::memcpy(&word, at, 8);
+      if (word != pattern) break;
+    }
+  }
+  while (at != end && std::memcmp(at, first, SIZE) == 0)
+    at += SIZE;
+  return static_cast<std::size_t>(at - first) / SIZE;
+}
+
+// Writes past a line that the buffer must have room for: a template's copy
+// and hex_text's 8 characters.
+constexpr std::size_t LINE_SLACK = 32;
+
+// The lines of a memory file, one a value of SIZE bytes: line(at, k, value)
+// writes line k (at most LINE characters, and at most LINE_SLACK more to be
+// overwritten) and returns its end; as many lines at a time as the buffer
+// takes, through a local pointer (a store through t.end could change t.end
+// itself, which the compiler would then reload after every character).
+// Where the values come in runs, a run's line is made once, as a template
+// whose first COPY bytes (at least a line) are copied for each entry of the
+// run, and then fix(at, k) writes what differs in line k (the address).
+template <std::size_t SIZE, bool BIG, std::size_t LINE, std::size_t COPY, typename Line,
+          typename Fix>
+bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
+  static_assert(COPY <= LINE_SLACK);
+  const std::uint8_t *const bytes = image.bytes;
   const std::size_t n = image.size / SIZE;
+  char model[COPY + LINE_SLACK];
   for (std::size_t k = 0; k < n;) {
-    auto room = static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end) / LINE;
-    if (room == 0) {
+    auto room = static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end);
+    if (room < LINE + LINE_SLACK) {
       if (!write_all(t.buffer, t.end, t.out)) return false;
       t.end = t.buffer;
-      room = BUFFER_SIZE / LINE;
+      room = BUFFER_SIZE;
     }
-    const std::size_t end = k + std::min(room, n - k);
+    const std::size_t end = k + std::min((room - LINE_SLACK) / LINE, n - k);
     char *at = t.end;
-    for (; k < end; ++k, from += SIZE) {
-      const unsigned value = SIZE == 1 ? from[0]
-                             : BIG     ? unsigned{from[0]} << 8 | from[1]
-                                       : unsigned{from[1]} << 8 | from[0];
-      at = line(at, k, value);
+    if (!image.runs) {
+      for (; k < end; ++k)
+        at = line(at, k, value_at<SIZE, BIG>(bytes + k * SIZE));
+    }
+    while (k < end) {
+      const std::uint8_t *first = bytes + k * SIZE;
+      const std::size_t last = k + run_length<SIZE>(first, bytes + end * SIZE);
+      const auto length = static_cast<std::size_t>(line(model, k, value_at<SIZE, BIG>(first)) - model);
+      for (; k < last; ++k, at += length) {
+        std::memcpy(at, model, COPY);
+        fix(at, k);
+      }
     }
     t.end = at;
   }
   return true;
 }
 
-// Calls f(digits, big) with the digits of values of `bits` <= 16 bits and
-// their byte order as constants.
-template <typename F> bool with_narrow(int bits, bool big_endian, F f) {
-  return with_digits(bits, [&](auto digits) {
-    if constexpr (digits() <= 4) {
-      return big_endian ? f(digits, std::true_type{}) : f(digits, std::false_type{});
-    } else {
-      return false;
-    }
-  });
+// Calls f with the hex digits a value of `bits` bits takes, and its byte
+// order, as constants.
+template <typename F> bool with_digits(int bits, bool big_endian, F f) {
+  const auto ordered = [&](auto digits) {
+    return big_endian ? f(digits, std::true_type{}) : f(digits, std::false_type{});
+  };
+  switch ((bits + 3) / 4) {
+  case 1:
+    return ordered(std::integral_constant<int, 1>{});
+  case 2:
+    return ordered(std::integral_constant<int, 2>{});
+  case 3:
+    return ordered(std::integral_constant<int, 3>{});
+  case 4:
+    return ordered(std::integral_constant<int, 4>{});
+  case 5:
+    return ordered(std::integral_constant<int, 5>{});
+  case 6:
+    return ordered(std::integral_constant<int, 6>{});
+  case 7:
+    return ordered(std::integral_constant<int, 7>{});
+  default:
+    return ordered(std::integral_constant<int, 8>{});
+  }
 }
 
+// The bytes a value of DIGITS hex digits takes.
+constexpr std::size_t size_of_digits(int digits) {
+  return static_cast<std::size_t>(4 * digits + 7) / 8;
+}
+
+// No part of a line differs within a run.
+constexpr auto SAME = [](char *, std::size_t) {};
+
+std::size_t values_of(const image_bytes &image, const image_layout &layout) {
+  return image.size / bytes_per_value(layout.bits);
+}
+
+// One value a line, as $readmemh reads it: hex digits of the memory's width.
 bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
-  if (layout.bits > 16) return write_mem_by_value(t, image, layout);
-  return with_narrow(layout.bits, layout.big_endian, [&](auto digits, auto big) {
-    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
-    return for_each_narrow<SIZE, big(), digits() + 1>(
+  return with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+    constexpr int D = digits();
+    return for_each_line<size_of_digits(D), big(), D + 1, 16>(
                t, image,
-               [digits](char *at, std::size_t, unsigned value) {
-                 put_narrow<digits()>(at, value);
-                 at[digits()] = '\n';
-                 return at + digits() + 1;
-               }) &&
+               [](char *at, std::size_t, std::uint32_t value) {
+                 put_digits<D>(at, value);
+                 at[D] = '\n';
+                 return at + D + 1;
+               },
+               SAME) &&
            finish(t);
   });
 }
@@ -421,6 +507,29 @@ void put_decimal(text_out &t, std::size_t n) {
     n /= 10;
   } while (n != 0);
   put(t, {at, static_cast<std::size_t>(digits + sizeof digits - at)});
+}
+
+// The address k of a MIF line in A hex digits (an even count) at `at`.
+template <int A> void put_address(char *at, std::size_t k) {
+  for (int shift = 4 * A - 8; shift >= 0; shift -= 8, at += 2)
+    std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
+}
+
+// MIF lines of A address digits and D value digits.
+template <int A, int D, bool BIG>
+bool put_mif_lines(text_out &t, const image_bytes &image) {
+  constexpr std::size_t LINE = 1 + A + 3 + D + 2;
+  return for_each_line<size_of_digits(D), BIG, LINE, LINE <= 16 ? 16 : 32>(
+      t, image,
+      [](char *at, std::size_t k, std::uint32_t value) {
+        at[0] = '\t';
+        put_address<A>(at + 1, k);
+        std::memcpy(at + 1 + A, " : ", 3);
+        put_digits<D>(at + 4 + A, value);
+        std::memcpy(at + 4 + A + D, ";\n", 2);
+        return at + LINE;
+      },
+      [](char *at, std::size_t k) { put_address<A>(at + 1, k); });
 }
 
 // The width and depth, both radixes, then "address : value;" for every
@@ -436,72 +545,39 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
   put(t, ";\nDEPTH=");
   put_decimal(t, n);
   put(t, ";\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n");
-  const auto narrow = [&](auto digits, auto big) {
-    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
-    const int top = 4 * address_digits - 8;
-    return for_each_narrow<SIZE, big(), 24>(
-        t, image, [digits, top](char *at, std::size_t k, unsigned value) {
-          *at++ = '\t';
-          if (top == 8) {
-            // Four digits, as nearly every image has: no loop.
-            std::memcpy(at, &HEX_PAIRS[2 * ((k >> 8) & 255)], 2);
-            std::memcpy(at + 2, &HEX_PAIRS[2 * (k & 255)], 2);
-            at += 4;
-          } else {
-            for (int shift = top; shift >= 0; shift -= 8, at += 2)
-              std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
-          }
-          at[0] = ' ';
-          at[1] = ':';
-          at[2] = ' ';
-          put_narrow<digits()>(at + 3, value);
-          at[3 + digits()] = ';';
-          at[4 + digits()] = '\n';
-          return at + 5 + digits();
-        });
-  };
-  const bool written = layout.bits <= 16
-                           ? with_narrow(layout.bits, layout.big_endian, narrow)
-                           : for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
-                               if (!make_room(t)) return false;
-                               *t.end++ = '\t';
-                               // An even count of digits: a byte's two at a time.
-                               for (int shift = 4 * address_digits - 8; shift >= 0; shift -= 8)
-                                 put_hex(t, static_cast<std::uint8_t>(k >> shift));
-                               put(t, " : ");
-                               put_digits();
-                               put(t, ";\n");
-                               return true;
-                             });
+  const bool written = with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+    switch (address_digits) {
+    case 4:
+      return put_mif_lines<4, digits(), big()>(t, image);
+    case 6:
+      return put_mif_lines<6, digits(), big()>(t, image);
+    default:
+      return put_mif_lines<8, digits(), big()>(t, image);
+    }
+  });
   if (!written || !make_room(t)) return false;
   put(t, "END;\n");
   return finish(t);
 }
 
 // The radix, then the vector: values separated by commas, one a line, the
-// last ended by ';'.
+// last ended by ';' (which replaces its comma, still in the buffer).
 bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout) {
-  const std::size_t n = values_of(image, layout);
   put(t, "memory_initialization_radix=16;\nmemory_initialization_vector=\n");
-  const auto narrow = [&](auto digits, auto big) {
-    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
-    return for_each_narrow<SIZE, big(), digits() + 2>(
-        t, image, [digits, n](char *at, std::size_t k, unsigned value) {
-          put_narrow<digits()>(at, value);
-          at[digits()] = k + 1 < n ? ',' : ';';
-          at[digits() + 1] = '\n';
-          return at + digits() + 2;
-        });
-  };
-  if (layout.bits <= 16) return with_narrow(layout.bits, layout.big_endian, narrow) && finish(t);
-  const bool written = for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
-    if (!make_room(t)) return false;
-    put_digits();
-    *t.end++ = k + 1 < n ? ',' : ';';
-    *t.end++ = '\n';
-    return true;
+  const bool written = with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+    constexpr int D = digits();
+    return for_each_line<size_of_digits(D), big(), D + 2, 16>(
+        t, image,
+        [](char *at, std::size_t, std::uint32_t value) {
+          put_digits<D>(at, value);
+          std::memcpy(at + D, ",\n", 2);
+          return at + D + 2;
+        },
+        SAME);
   });
-  return written && finish(t);
+  if (!written) return false;
+  t.end[-2] = ';';
+  return finish(t);
 }
 
 // The table's bytes, then the fill up to the image's length, a block at a time.
