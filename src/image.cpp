@@ -73,14 +73,18 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
   std::uint8_t *at = out.bytes;
   std::int64_t low = 0, high = 0;
   const int last = span.first + span.entries;
-  out.runs = values_repeat(params);
-  if (out.runs) {
-    // In runs of equal values, as most tables' come: a run's bytes are
-    // made once.
+  out.run_count = 0;
+  if (values_repeat(params)) {
+    // The runs are kept while they fit, as printed_runs gives them: a run a
+    // block of entries cuts stays two.
+    bool kept = true;
+    image_run *kept_end = out.runs;
     printed_run runs[ENTRY_BLOCK];
     for (int first = span.first; first < last; first += ENTRY_BLOCK) {
       const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
       if (first == span.first) low = high = signed_value(runs[0].value);
+      kept = kept && static_cast<std::size_t>(kept_end - out.runs) + static_cast<std::size_t>(m) <=
+                         IMAGE_RUNS_MAX;
       for (const printed_run *r = runs; r != runs + m; ++r) {
         const std::int64_t v = signed_value(r->value);
         low = std::min(low, v);
@@ -90,8 +94,10 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
         for (std::size_t b = 0; b < SIZE; ++b)
           bytes[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
         at = put_run(at, bytes, r->count);
+        if (kept) *kept_end++ = {static_cast<std::uint32_t>(u), static_cast<std::uint32_t>(r->count)};
       }
     }
+    out.run_count = kept ? static_cast<std::size_t>(kept_end - out.runs) : 0;
     out.size = static_cast<std::size_t>(at - out.bytes);
     out.range = {low, high};
     return;
@@ -374,74 +380,105 @@ template <int DIGITS> void put_digits(char *at, std::uint32_t value) {
   }
 }
 
-// The value of the SIZE bytes at `at`, in the image's byte order.
+// The value of the SIZE bytes at `at`, in the image's byte order: 2 or 4
+// read as one word, turned round where the machine's order is the other.
 template <std::size_t SIZE, bool BIG> std::uint32_t value_at(const std::uint8_t *at) {
-  std::uint32_t value = 0;
-  for (std::size_t b = 0; b < SIZE; ++b)
-    value |= std::uint32_t{at[BIG ? SIZE - 1 - b : b]} << (8 * b);
-  return value;
-}
-
-// How many values of SIZE bytes from `first` (before end) equal the first:
-// 8 bytes at a time where the size divides them.
-template <std::size_t SIZE>
-std::size_t run_length(const std::uint8_t *first, const std::uint8_t *end) {
-  const std::uint8_t *at = first + SIZE;
-  if constexpr (SIZE != 3) {
-    const std::uint64_t pattern = repeated<SIZE>(first);
-    for (std::uint64_t word = 0; end - at >= 8; at += 8) {
-      std::memcpy(&word, at, 8);
-      if (word != pattern) break;
-    }
+  if constexpr (SIZE == 2 || SIZE == 4) {
+    std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t> word = 0;
+    std::memcpy(&word, at, SIZE);
+    if constexpr (BIG == (std::endian::native == std::endian::big)) return word;
+    return static_cast<std::uint32_t>(byte_swapped(word) >> (64 - 8 * SIZE));
+  } else {
+    std::uint32_t value = 0;
+    for (std::size_t b = 0; b < SIZE; ++b)
+      value |= std::uint32_t{at[BIG ? SIZE - 1 - b : b]} << (8 * b);
+    return value;
   }
-  while (at != end && std::memcmp(at, first, SIZE) == 0)
-    at += SIZE;
-  return static_cast<std::size_t>(at - first) / SIZE;
 }
 
 // Writes past a line that the buffer must have room for: a template's copy
 // and hex_text's 8 characters.
 constexpr std::size_t LINE_SLACK = 32;
 
+// No part of a line differs within a run.
+constexpr auto SAME = [](char *, std::size_t) {};
+
+// Lines of up to `line` characters (and at most LINE_SLACK more to be
+// overwritten) that fit in the buffer, flushing it where it has room for none.
+bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
+  auto room = static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end);
+  if (room < line + LINE_SLACK) {
+    if (!write_all(t.buffer, t.end, t.out)) return false;
+    t.end = t.buffer;
+    room = BUFFER_SIZE;
+  }
+  lines = (room - LINE_SLACK) / line;
+  return true;
+}
+
 // The lines of a memory file, one a value of SIZE bytes: line(at, k, value)
 // writes line k (at most LINE characters, and at most LINE_SLACK more to be
 // overwritten) and returns its end; as many lines at a time as the buffer
 // takes, through a local pointer (a store through t.end could change t.end
 // itself, which the compiler would then reload after every character).
-// Where the values come in runs, a run's line is made once, as a template
+// Where the image holds its runs, a run's line is made once, as a model
 // whose first COPY bytes (at least a line) are copied for each entry of the
 // run, and then fix(at, k) writes what differs in line k (the address).
 template <std::size_t SIZE, bool BIG, std::size_t LINE, std::size_t COPY, typename Line,
           typename Fix>
 bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
-  const std::uint8_t *const bytes = image.bytes;
-  const std::size_t n = image.size / SIZE;
+  // Lines of LINE characters that differ in nothing within a run.
+  constexpr bool SAME_LINES = std::is_same_v<Fix, std::remove_const_t<decltype(SAME)>>;
+  std::size_t lines = 0;
+  if (image.run_count == 0) {
+    const std::uint8_t *from = image.bytes;
+    const std::size_t n = image.size / SIZE;
+    for (std::size_t k = 0; k < n;) {
+      if (!lines_room(t, LINE, lines)) return false;
+      const std::size_t end = k + std::min(lines, n - k);
+      char *at = t.end;
+      for (; k < end; ++k, from += SIZE)
+        at = line(at, k, value_at<SIZE, BIG>(from));
+      t.end = at;
+    }
+    return true;
+  }
+  // The lines that fit before limit need no test, as a run's lines mostly
+  // do; a run that does not is cut where the buffer goes out.
   char model[COPY + LINE_SLACK];
-  for (std::size_t k = 0; k < n;) {
-    auto room = static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end);
-    if (room < LINE + LINE_SLACK) {
-      if (!write_all(t.buffer, t.end, t.out)) return false;
-      t.end = t.buffer;
-      room = BUFFER_SIZE;
+  const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
+  char *at = t.end;
+  std::size_t k = 0;
+  for (const image_run *r = image.runs; r != image.runs + image.run_count; ++r) {
+    const auto length = static_cast<std::size_t>(line(model, k, r->value) - model);
+    if constexpr (SAME_LINES) {
+      // The line as often as COPY bytes hold it, copied at once.
+      for (std::size_t j = 1; j < COPY / LINE; ++j)
+        std::memcpy(model + j * LINE, model, LINE);
     }
-    const std::size_t end = k + std::min((room - LINE_SLACK) / LINE, n - k);
-    char *at = t.end;
-    if (!image.runs) {
-      for (; k < end; ++k)
-        at = line(at, k, value_at<SIZE, BIG>(bytes + k * SIZE));
-    }
-    while (k < end) {
-      const std::uint8_t *first = bytes + k * SIZE;
-      const std::size_t last = k + run_length<SIZE>(first, bytes + end * SIZE);
-      const auto length = static_cast<std::size_t>(line(model, k, value_at<SIZE, BIG>(first)) - model);
-      for (; k < last; ++k, at += length) {
-        std::memcpy(at, model, COPY);
-        fix(at, k);
+    for (std::size_t left = r->count; left > 0;) {
+      auto room = static_cast<std::size_t>(limit - at) / length;
+      if (room == 0) {
+        if (!write_all(t.buffer, at, t.out)) return false;
+        at = t.buffer;
+        room = static_cast<std::size_t>(limit - at) / length;
+      }
+      const std::size_t n = std::min(room, left);
+      left -= n;
+      if constexpr (SAME_LINES) {
+        for (std::size_t j = 0; j < n; j += COPY / LINE)
+          std::memcpy(at + j * LINE, model, COPY);
+        at += n * LINE;
+      } else {
+        for (const std::size_t end = k + n; k < end; ++k, at += length) {
+          std::memcpy(at, model, COPY);
+          fix(at, k);
+        }
       }
     }
-    t.end = at;
   }
+  t.end = at;
   return true;
 }
 
@@ -475,9 +512,6 @@ template <typename F> bool with_digits(int bits, bool big_endian, F f) {
 constexpr std::size_t size_of_digits(int digits) {
   return static_cast<std::size_t>(4 * digits + 7) / 8;
 }
-
-// No part of a line differs within a run.
-constexpr auto SAME = [](char *, std::size_t) {};
 
 std::size_t values_of(const image_bytes &image, const image_layout &layout) {
   return image.size / bytes_per_value(layout.bits);

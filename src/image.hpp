@@ -25,15 +25,27 @@ inline constexpr std::size_t bytes_per_value(int bits) {
 // Room past the bytes that a run's copies may write over, 16 at a time.
 inline constexpr std::size_t IMAGE_BYTES_SLACK = 16;
 
+// The most runs of equal values an image keeps; a table of more has its
+// text forms spelled from the bytes alone.
+inline constexpr std::size_t IMAGE_RUNS_MAX = std::size_t{1} << 17;
+
+// count values in a row of the image, value each (modulo 2^bits).
+struct image_run {
+  std::uint32_t value;
+  std::uint32_t count;
+};
+
 // A table's values, modulo 2^bits in bytes_per_value(bits) bytes each, in
 // the order chosen, in order, and the range of the values before the modulo.
 struct image_bytes {
   std::uint8_t bytes[IMAGE_BYTES_MAX + IMAGE_BYTES_SLACK];
   std::size_t size;
   value_range range;
-  // Whether the values come in runs of equal ones (values_repeat): the text
-  // forms then make a run's line once.
-  bool runs;
+  // The same values as runs of equal ones, where they come so
+  // (values_repeat) in no more than IMAGE_RUNS_MAX: the text forms then make
+  // a run's line once. Else run_count is 0.
+  image_run runs[IMAGE_RUNS_MAX];
+  std::size_t run_count;
 };
 
 // The entries of span into out: one pass. span.entries must be 1 to SPAN_MAX.
