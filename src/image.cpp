@@ -27,6 +27,35 @@ template <typename F> auto with_value_size(int bits, F f) {
   }
 }
 
+// A word's bytes the other way round.
+constexpr std::uint64_t byte_swapped(std::uint64_t x) {
+#if defined(__GNUC__)
+  return __builtin_bswap64(x);
+#else
+  x = (x & 0x00FF00FF00FF00FF) << 8 | (x >> 8 & 0x00FF00FF00FF00FF);
+  x = (x & 0x0000FFFF0000FFFF) << 16 | (x >> 16 & 0x0000FFFF0000FFFF);
+  return x << 32 | x >> 32;
+#endif
+}
+
+// Whether a value of 2 or 4 bytes in the given order is the machine's word.
+constexpr bool native_order(bool big) {
+  return big == (std::endian::native == std::endian::big);
+}
+
+// The low SIZE bytes of u at `at`, in the given byte order: 2 or 4 stored as
+// one word, turned round where the machine's order is the other.
+template <std::size_t SIZE, bool BIG> void store_value(std::uint8_t *at, std::uint64_t u) {
+  if constexpr (SIZE == 2 || SIZE == 4) {
+    if constexpr (!native_order(BIG)) u = byte_swapped(u) >> (64 - 8 * SIZE);
+    const auto word = static_cast<std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t>>(u);
+    std::memcpy(at, &word, SIZE);
+  } else {
+    for (std::size_t b = 0; b < SIZE; ++b)
+      at[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+  }
+}
+
 } // namespace
 
 namespace {
@@ -111,9 +140,7 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
       low = std::min(low, v);
       high = std::max(high, v);
       // Conversion to an unsigned type is modulo its range.
-      const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-      for (std::size_t b = 0; b < SIZE; ++b)
-        at[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+      store_value<SIZE, BIG>(at, static_cast<std::uint64_t>(v) & mask);
       at += SIZE;
     }
   }
@@ -180,22 +207,6 @@ void put(text_out &t, std::string_view text) {
   t.end = std::copy(text.begin(), text.end(), t.end);
 }
 
-void put_hex(text_out &t, std::uint8_t byte) {
-  std::memcpy(t.end, &HEX_PAIRS[std::size_t{2} * byte], 2);
-  t.end += 2;
-}
-
-// The records of a loader's format sum their bytes for the checksum.
-struct record {
-  text_out &t;
-  unsigned sum;
-};
-
-void put_byte(record &r, std::uint8_t byte) {
-  put_hex(r.t, byte);
-  r.sum += byte;
-}
-
 // The sum of 16 bytes, 8 at a time: each word's bytes split into four lanes
 // of 16 bits (two bytes each, at most 4 * 255 with the other word's), which
 // one multiplication adds into its top lane (at most 16 * 255: no carry
@@ -210,29 +221,47 @@ unsigned sum_of_16(const std::uint8_t *bytes) {
   return static_cast<unsigned>((lanes * 0x0001000100010001) >> 48);
 }
 
-// Through a local pointer and sum: a store through t.end could change
-// t.end itself, which would then be read again after every character. A
-// full record's 16 bytes have a constant count, which unrolls.
-void put_bytes(record &r, const std::uint8_t *bytes, std::size_t n) {
-  char *at = r.t.end;
-  if (n == 16) {
-    for (std::size_t k = 0; k < 16; ++k)
-      std::memcpy(at + 2 * k, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
-    r.t.end = at + 32;
-    r.sum += sum_of_16(bytes);
-    return;
-  }
-  unsigned sum = r.sum;
-  for (std::size_t k = 0; k < n; ++k, at += 2) {
-    std::memcpy(at, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
+// A full record's data bytes: their count is a constant, so that the loops
+// over them unroll.
+constexpr std::size_t RECORD_DATA = 16;
+
+// The sum of n bytes, which the records of a loader's format check.
+unsigned sum_of(const std::uint8_t *bytes, std::size_t n) {
+  if (n == RECORD_DATA) return sum_of_16(bytes);
+  unsigned sum = 0;
+  for (std::size_t k = 0; k < n; ++k)
     sum += bytes[k];
-  }
-  r.t.end = at;
-  r.sum = sum;
+  return sum;
 }
+
+// The hex pairs of n bytes at `at`; returns their end.
+char *put_pairs(char *at, const std::uint8_t *bytes, std::size_t n) {
+  if (n == RECORD_DATA) {
+    for (std::size_t k = 0; k < RECORD_DATA; ++k)
+      std::memcpy(at + 2 * k, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
+    return at + 2 * RECORD_DATA;
+  }
+  for (std::size_t k = 0; k < n; ++k, at += 2)
+    std::memcpy(at, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
+  return at;
+}
+
+// A record's bytes (its head, then its data) in hex pairs, then the byte
+// check(sum) and the line's end, through a local pointer: a store through
+// t.end could change t.end itself, which would then be read again after
+// every character.
+template <typename Check>
+void put_record(text_out &t, std::size_t skip, const std::uint8_t *head, std::size_t h,
+                const std::uint8_t *data, std::size_t n, Check check) {
+  const std::uint8_t last = check(sum_of(head, h) + sum_of(data, n));
+  char *at = put_pairs(put_pairs(t.end + skip, head, h), data, n);
+  at = put_pairs(at, &last, 1);
+  *at = '\n';
+  t.end = at + 1;
+}
+
 // Intel HEX: ':', the count, a 16-bit address, the type, the data, and the
 // byte that brings the sum to zero.
-constexpr std::size_t RECORD_DATA = 16;
 
 // The image's length: the table's bytes, then the fill up to --size.
 std::uint64_t length_of(const image_bytes &image, const image_layout &layout) {
@@ -251,15 +280,11 @@ const std::uint8_t *bytes_at(const image_bytes &image, const image_layout &layou
 
 void ihex_record(text_out &t, std::size_t n, std::uint32_t address, std::uint8_t type,
                  const std::uint8_t *data) {
-  *t.end++ = ':';
-  record r{t, 0};
-  put_byte(r, static_cast<std::uint8_t>(n));
-  put_byte(r, static_cast<std::uint8_t>(address >> 8));
-  put_byte(r, static_cast<std::uint8_t>(address));
-  put_byte(r, type);
-  put_bytes(r, data, n);
-  put_hex(t, static_cast<std::uint8_t>(0x100 - (r.sum & 0xFF)));
-  *t.end++ = '\n';
+  const std::uint8_t head[] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(address >> 8),
+                               static_cast<std::uint8_t>(address), type};
+  t.end[0] = ':';
+  put_record(t, 1, head, sizeof head, data, n,
+             [](unsigned sum) { return static_cast<std::uint8_t>(0x100 - (sum & 0xFF)); });
 }
 
 // Records hold 16-bit addresses: an extended linear address record gives the
@@ -293,15 +318,13 @@ bool write_ihex(text_out &t, const image_bytes &image, const image_layout &layou
 // in address_bytes bytes, the data, and the ones' complement of their sum.
 void srec_record(text_out &t, char type, std::uint32_t address, int address_bytes,
                  const std::uint8_t *data, std::size_t n) {
-  *t.end++ = 'S';
-  *t.end++ = type;
-  record r{t, 0};
-  put_byte(r, static_cast<std::uint8_t>(static_cast<std::size_t>(address_bytes) + n + 1));
-  for (int k = address_bytes - 1; k >= 0; --k)
-    put_byte(r, static_cast<std::uint8_t>(address >> (8 * k)));
-  put_bytes(r, data, n);
-  put_hex(t, static_cast<std::uint8_t>(~r.sum));
-  *t.end++ = '\n';
+  std::uint8_t head[5] = {static_cast<std::uint8_t>(static_cast<std::size_t>(address_bytes) + n + 1)};
+  for (int k = 0; k < address_bytes; ++k)
+    head[1 + k] = static_cast<std::uint8_t>(address >> (8 * (address_bytes - 1 - k)));
+  t.end[0] = 'S';
+  t.end[1] = type;
+  put_record(t, 2, head, 1 + static_cast<std::size_t>(address_bytes), data, n,
+             [](unsigned sum) { return static_cast<std::uint8_t>(~sum); });
 }
 
 // S1, S2 or S3 data records by the highest address, closed by S9, S8 or S7;
@@ -334,50 +357,13 @@ bool write_srec(text_out &t, const image_bytes &image, const image_layout &layou
   return finish(t);
 }
 
-// A word's bytes the other way round.
-constexpr std::uint64_t byte_swapped(std::uint64_t x) {
-#if defined(__GNUC__)
-  return __builtin_bswap64(x);
-#else
-  x = (x & 0x00FF00FF00FF00FF) << 8 | (x >> 8 & 0x00FF00FF00FF00FF);
-  x = (x & 0x0000FFFF0000FFFF) << 16 | (x >> 16 & 0x0000FFFF0000FFFF);
-  return x << 32 | x >> 32;
-#endif
-}
-
-// Eight characters held in a word, the first in its lowest byte, at `at`.
-void store_text(char *at, std::uint64_t text) {
-  if constexpr (std::endian::native == std::endian::big) text = byte_swapped(text);
-  std::memcpy(at, &text, 8);
-}
-
-// The eight hex digits of v, as text in a word (the first in its lowest
-// byte): its nibbles spread one a byte, each turned into its digit at once
-// ('0' + d, and 7 more past 9, where d + 6 carries into the byte's bit 4,
-// which no byte passes), the top one first.
-constexpr std::uint64_t hex_text(std::uint32_t v) {
-  std::uint64_t t = v;
-  t = (t | t << 16) & 0x0000FFFF0000FFFF;
-  t = (t | t << 8) & 0x00FF00FF00FF00FF;
-  t = (t | t << 4) & 0x0F0F0F0F0F0F0F0F;
-  const std::uint64_t letters = (t + 0x0606060606060606) >> 4 & 0x0101010101010101;
-  return byte_swapped(t + 0x3030303030303030 + letters * 7);
-}
-
 // The value in DIGITS hex digits at `at`, as many as its bits take and no
-// more: a reader of a memory that narrow warns at a digit too many. Up to
-// four a pair at a time from the table; more at once from hex_text, which
-// writes 8 characters, those past the digits for the line to overwrite.
+// more: a reader of a memory that narrow warns at a digit too many. A pair
+// at a time from the table, the first alone where the count is odd.
 template <int DIGITS> void put_digits(char *at, std::uint32_t value) {
-  if constexpr (DIGITS > 4) {
-    store_text(at, hex_text(value << (32 - 4 * DIGITS)));
-  } else if constexpr (DIGITS % 2 == 1) {
-    at[0] = HEX_DIGITS[value >> (4 * DIGITS - 4)];
-    if constexpr (DIGITS == 3) std::memcpy(at + 1, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
-  } else {
-    if constexpr (DIGITS == 4) std::memcpy(at, &HEX_PAIRS[std::size_t{2} * (value >> 8)], 2);
-    std::memcpy(at + DIGITS - 2, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
-  }
+  if constexpr (DIGITS % 2 == 1) *at++ = HEX_DIGITS[(value >> (4 * DIGITS - 4)) & 15];
+  for (int pair = DIGITS / 2 - 1; pair >= 0; --pair, at += 2)
+    std::memcpy(at, &HEX_PAIRS[std::size_t{2} * ((value >> (8 * pair)) & 255)], 2);
 }
 
 // The value of the SIZE bytes at `at`, in the image's byte order: 2 or 4
@@ -386,7 +372,7 @@ template <std::size_t SIZE, bool BIG> std::uint32_t value_at(const std::uint8_t 
   if constexpr (SIZE == 2 || SIZE == 4) {
     std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t> word = 0;
     std::memcpy(&word, at, SIZE);
-    if constexpr (BIG == (std::endian::native == std::endian::big)) return word;
+    if constexpr (native_order(BIG)) return word;
     return static_cast<std::uint32_t>(byte_swapped(word) >> (64 - 8 * SIZE));
   } else {
     std::uint32_t value = 0;
