@@ -246,18 +246,25 @@ char *put_pairs(char *at, const std::uint8_t *bytes, std::size_t n) {
   return at;
 }
 
-// A record's bytes (its head, then its data) in hex pairs, then the byte
-// check(sum) and the line's end, through a local pointer: a store through
-// t.end could change t.end itself, which would then be read again after
-// every character.
-template <typename Check>
-void put_record(text_out &t, std::size_t skip, const std::uint8_t *head, std::size_t h,
+// A record's bytes in hex pairs: its head of H bytes, but for the last
+// `unused` (which are 0, and whose pairs the data then overwrite), then its
+// data; then the byte check(sum) and the line's end. Through a local
+// pointer: a store through t.end could change t.end itself, which would then
+// be read again after every character.
+template <std::size_t H, typename Check>
+void put_record(text_out &t, std::size_t skip, const std::uint8_t (&head)[H], std::size_t unused,
                 const std::uint8_t *data, std::size_t n, Check check) {
-  const std::uint8_t last = check(sum_of(head, h) + sum_of(data, n));
-  char *at = put_pairs(put_pairs(t.end + skip, head, h), data, n);
-  at = put_pairs(at, &last, 1);
-  *at = '\n';
-  t.end = at + 1;
+  unsigned sum = 0;
+  for (const std::uint8_t byte : head)
+    sum += byte;
+  const std::uint8_t last = check(sum + sum_of(data, n));
+  char *at = t.end + skip;
+  for (std::size_t k = 0; k < H; ++k)
+    std::memcpy(at + 2 * k, &HEX_PAIRS[std::size_t{2} * head[k]], 2);
+  at = put_pairs(at + 2 * (H - unused), data, n);
+  std::memcpy(at, &HEX_PAIRS[std::size_t{2} * last], 2);
+  at[2] = '\n';
+  t.end = at + 3;
 }
 
 // Intel HEX: ':', the count, a 16-bit address, the type, the data, and the
@@ -283,7 +290,7 @@ void ihex_record(text_out &t, std::size_t n, std::uint32_t address, std::uint8_t
   const std::uint8_t head[] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(address >> 8),
                                static_cast<std::uint8_t>(address), type};
   t.end[0] = ':';
-  put_record(t, 1, head, sizeof head, data, n,
+  put_record(t, 1, head, 0, data, n,
              [](unsigned sum) { return static_cast<std::uint8_t>(0x100 - (sum & 0xFF)); });
 }
 
@@ -323,7 +330,7 @@ void srec_record(text_out &t, char type, std::uint32_t address, int address_byte
     head[1 + k] = static_cast<std::uint8_t>(address >> (8 * (address_bytes - 1 - k)));
   t.end[0] = 'S';
   t.end[1] = type;
-  put_record(t, 2, head, 1 + static_cast<std::size_t>(address_bytes), data, n,
+  put_record(t, 2, head, 4 - static_cast<std::size_t>(address_bytes), data, n,
              [](unsigned sum) { return static_cast<std::uint8_t>(~sum); });
 }
 
@@ -382,12 +389,12 @@ template <std::size_t SIZE, bool BIG> std::uint32_t value_at(const std::uint8_t 
   }
 }
 
-// Writes past a line that the buffer must have room for: a template's copy
-// and hex_text's 8 characters.
+// Writes past a line that the buffer must have room for: a model's copy.
 constexpr std::size_t LINE_SLACK = 32;
 
 // No part of a line differs within a run.
-constexpr auto SAME = [](char *, std::size_t) {};
+struct same_lines {};
+constexpr same_lines SAME;
 
 // Lines of up to `line` characters (and at most LINE_SLACK more to be
 // overwritten) that fit in the buffer, flushing it where it has room for none.
@@ -409,13 +416,15 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
 // itself, which the compiler would then reload after every character).
 // Where the image holds its runs, a run's line is made once, as a model
 // whose first COPY bytes (at least a line) are copied for each entry of the
-// run, and then fix(at, k) writes what differs in line k (the address).
+// run, and then fix(at, k) writes what differs in line k (the address's
+// last pair); fix.start(model, k) writes into the model what changes only
+// every Fix::SEGMENT lines (the rest of the address), for the lines from k.
 template <std::size_t SIZE, bool BIG, std::size_t LINE, std::size_t COPY, typename Line,
           typename Fix>
 bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
   // Lines of LINE characters that differ in nothing within a run.
-  constexpr bool SAME_LINES = std::is_same_v<Fix, std::remove_const_t<decltype(SAME)>>;
+  constexpr bool SAME_LINES = std::is_same_v<Fix, same_lines>;
   std::size_t lines = 0;
   if (image.run_count == 0) {
     const std::uint8_t *from = image.bytes;
@@ -457,9 +466,13 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
           std::memcpy(at + j * LINE, model, COPY);
         at += n * LINE;
       } else {
-        for (const std::size_t end = k + n; k < end; ++k, at += length) {
-          std::memcpy(at, model, COPY);
-          fix(at, k);
+        for (const std::size_t end = k + n; k < end;) {
+          fix.start(model, k);
+          for (const std::size_t stop = std::min(end, (k | (Fix::SEGMENT - 1)) + 1); k < stop;
+               ++k, at += length) {
+            std::memcpy(at, model, COPY);
+            fix(at, k);
+          }
         }
       }
     }
@@ -535,6 +548,16 @@ template <int A> void put_address(char *at, std::size_t k) {
     std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
 }
 
+// A MIF line's address within a run: its last pair for each line, the rest
+// in the model.
+template <int A> struct mif_address {
+  static constexpr std::size_t SEGMENT = 256;
+  void start(char *model, std::size_t k) const { put_address<A>(model + 1, k); }
+  void operator()(char *at, std::size_t k) const {
+    std::memcpy(at + A - 1, &HEX_PAIRS[2 * (k & 255)], 2);
+  }
+};
+
 // MIF lines of A address digits and D value digits.
 template <int A, int D, bool BIG>
 bool put_mif_lines(text_out &t, const image_bytes &image) {
@@ -549,7 +572,7 @@ bool put_mif_lines(text_out &t, const image_bytes &image) {
         std::memcpy(at + 4 + A + D, ";\n", 2);
         return at + LINE;
       },
-      [](char *at, std::size_t k) { put_address<A>(at + 1, k); });
+      mif_address<A>{});
 }
 
 // The width and depth, both radixes, then "address : value;" for every
