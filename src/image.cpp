@@ -107,7 +107,7 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
     // The runs are kept while they fit, as printed_runs gives them: a run a
     // block of entries cuts stays two.
     bool kept = true;
-    image_run *kept_end = out.runs;
+    std::uint32_t *kept_end = out.runs;
     printed_run runs[ENTRY_BLOCK];
     for (int first = span.first; first < last; first += ENTRY_BLOCK) {
       const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
@@ -123,7 +123,7 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
         for (std::size_t b = 0; b < SIZE; ++b)
           bytes[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
         at = put_run(at, bytes, r->count);
-        if (kept) *kept_end++ = {static_cast<std::uint32_t>(u), static_cast<std::uint32_t>(r->count)};
+        if (kept) *kept_end++ = static_cast<std::uint32_t>(r->count);
       }
     }
     out.run_count = kept ? static_cast<std::size_t>(kept_end - out.runs) : 0;
@@ -364,28 +364,21 @@ bool write_srec(text_out &t, const image_bytes &image, const image_layout &layou
   return finish(t);
 }
 
-// The value in DIGITS hex digits at `at`, as many as its bits take and no
-// more: a reader of a memory that narrow warns at a digit too many. A pair
-// at a time from the table, the first alone where the count is odd.
-template <int DIGITS> void put_digits(char *at, std::uint32_t value) {
-  if constexpr (DIGITS % 2 == 1) *at++ = HEX_DIGITS[(value >> (4 * DIGITS - 4)) & 15];
-  for (int pair = DIGITS / 2 - 1; pair >= 0; --pair, at += 2)
-    std::memcpy(at, &HEX_PAIRS[std::size_t{2} * ((value >> (8 * pair)) & 255)], 2);
-}
-
-// The value of the SIZE bytes at `at`, in the image's byte order: 2 or 4
-// read as one word, turned round where the machine's order is the other.
-template <std::size_t SIZE, bool BIG> std::uint32_t value_at(const std::uint8_t *at) {
-  if constexpr (SIZE == 2 || SIZE == 4) {
-    std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t> word = 0;
-    std::memcpy(&word, at, SIZE);
-    if constexpr (native_order(BIG)) return word;
-    return static_cast<std::uint32_t>(byte_swapped(word) >> (64 - 8 * SIZE));
-  } else {
-    std::uint32_t value = 0;
-    for (std::size_t b = 0; b < SIZE; ++b)
-      value |= std::uint32_t{at[BIG ? SIZE - 1 - b : b]} << (8 * b);
-    return value;
+// The value of the bytes at `from` (in the image's byte order, BIG or not)
+// in DIGITS hex digits at `at`, as many as its bits take and no more: a
+// reader of a memory that narrow warns at a digit too many. Its bytes from
+// the top, a pair of digits each, but for a top byte below 16 where the
+// count is odd, which takes one: the value is below 2^(4 * DIGITS).
+template <int DIGITS, bool BIG> void put_digits(char *at, const std::uint8_t *from) {
+  constexpr std::size_t SIZE = (DIGITS + 1) / 2;
+  for (std::size_t j = 0; j < SIZE; ++j) {
+    const std::uint8_t byte = from[BIG ? j : SIZE - 1 - j];
+    if (DIGITS % 2 == 1 && j == 0) {
+      *at++ = HEX_DIGITS[byte];
+    } else {
+      std::memcpy(at, &HEX_PAIRS[std::size_t{2} * byte], 2);
+      at += 2;
+    }
   }
 }
 
@@ -409,8 +402,8 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
   return true;
 }
 
-// The lines of a memory file, one a value of SIZE bytes: line(at, k, value)
-// writes line k (at most LINE characters, and at most LINE_SLACK more to be
+// The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
+// writes line k, of the value at `from`, (at most LINE characters, and at most LINE_SLACK more to be
 // overwritten) and returns its end; as many lines at a time as the buffer
 // takes, through a local pointer (a store through t.end could change t.end
 // itself, which the compiler would then reload after every character).
@@ -419,8 +412,7 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
 // run, and then fix(at, k) writes what differs in line k (the address's
 // last pair); fix.start(model, k) writes into the model what changes only
 // every Fix::SEGMENT lines (the rest of the address), for the lines from k.
-template <std::size_t SIZE, bool BIG, std::size_t LINE, std::size_t COPY, typename Line,
-          typename Fix>
+template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
 bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
   // Lines of LINE characters that differ in nothing within a run.
@@ -434,7 +426,7 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
       const std::size_t end = k + std::min(lines, n - k);
       char *at = t.end;
       for (; k < end; ++k, from += SIZE)
-        at = line(at, k, value_at<SIZE, BIG>(from));
+        at = line(at, k, from);
       t.end = at;
     }
     return true;
@@ -445,14 +437,14 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
   char *at = t.end;
   std::size_t k = 0;
-  for (const image_run *r = image.runs; r != image.runs + image.run_count; ++r) {
-    const auto length = static_cast<std::size_t>(line(model, k, r->value) - model);
+  for (const std::uint32_t *r = image.runs; r != image.runs + image.run_count; ++r) {
+    const auto length = static_cast<std::size_t>(line(model, k, image.bytes + k * SIZE) - model);
     if constexpr (SAME_LINES) {
       // The line as often as COPY bytes hold it, copied at once.
       for (std::size_t j = 1; j < COPY / LINE; ++j)
         std::memcpy(model + j * LINE, model, LINE);
     }
-    for (std::size_t left = r->count; left > 0;) {
+    for (std::size_t left = *r; left > 0;) {
       auto room = static_cast<std::size_t>(limit - at) / length;
       if (room == 0) {
         if (!write_all(t.buffer, at, t.out)) return false;
@@ -465,6 +457,7 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
         for (std::size_t j = 0; j < n; j += COPY / LINE)
           std::memcpy(at + j * LINE, model, COPY);
         at += n * LINE;
+        k += n;
       } else {
         for (const std::size_t end = k + n; k < end;) {
           fix.start(model, k);
@@ -520,10 +513,11 @@ std::size_t values_of(const image_bytes &image, const image_layout &layout) {
 bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
   return with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
     constexpr int D = digits();
-    return for_each_line<size_of_digits(D), big(), D + 1, 16>(
+    constexpr bool BIG = big();
+    return for_each_line<size_of_digits(D), D + 1, 16>(
                t, image,
-               [](char *at, std::size_t, std::uint32_t value) {
-                 put_digits<D>(at, value);
+               [](char *at, std::size_t, const std::uint8_t *from) {
+                 put_digits<D, BIG>(at, from);
                  at[D] = '\n';
                  return at + D + 1;
                },
@@ -562,13 +556,13 @@ template <int A> struct mif_address {
 template <int A, int D, bool BIG>
 bool put_mif_lines(text_out &t, const image_bytes &image) {
   constexpr std::size_t LINE = 1 + A + 3 + D + 2;
-  return for_each_line<size_of_digits(D), BIG, LINE, LINE <= 16 ? 16 : 32>(
+  return for_each_line<size_of_digits(D), LINE, LINE <= 16 ? 16 : 32>(
       t, image,
-      [](char *at, std::size_t k, std::uint32_t value) {
+      [](char *at, std::size_t k, const std::uint8_t *from) {
         at[0] = '\t';
         put_address<A>(at + 1, k);
         std::memcpy(at + 1 + A, " : ", 3);
-        put_digits<D>(at + 4 + A, value);
+        put_digits<D, BIG>(at + 4 + A, from);
         std::memcpy(at + 4 + A + D, ";\n", 2);
         return at + LINE;
       },
@@ -609,10 +603,11 @@ bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout
   put(t, "memory_initialization_radix=16;\nmemory_initialization_vector=\n");
   const bool written = with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
     constexpr int D = digits();
-    return for_each_line<size_of_digits(D), big(), D + 2, 16>(
+    constexpr bool BIG = big();
+    return for_each_line<size_of_digits(D), D + 2, 16>(
         t, image,
-        [](char *at, std::size_t, std::uint32_t value) {
-          put_digits<D>(at, value);
+        [](char *at, std::size_t, const std::uint8_t *from) {
+          put_digits<D, BIG>(at, from);
           std::memcpy(at + D, ",\n", 2);
           return at + D + 2;
         },

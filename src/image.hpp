@@ -29,22 +29,16 @@ inline constexpr std::size_t IMAGE_BYTES_SLACK = 16;
 // text forms spelled from the bytes alone.
 inline constexpr std::size_t IMAGE_RUNS_MAX = std::size_t{1} << 17;
 
-// count values in a row of the image, value each (modulo 2^bits).
-struct image_run {
-  std::uint32_t value;
-  std::uint32_t count;
-};
-
 // A table's values, modulo 2^bits in bytes_per_value(bits) bytes each, in
 // the order chosen, in order, and the range of the values before the modulo.
 struct image_bytes {
   std::uint8_t bytes[IMAGE_BYTES_MAX + IMAGE_BYTES_SLACK];
   std::size_t size;
   value_range range;
-  // The same values as runs of equal ones, where they come so
-  // (values_repeat) in no more than IMAGE_RUNS_MAX: the text forms then make
-  // a run's line once. Else run_count is 0.
-  image_run runs[IMAGE_RUNS_MAX];
+  // The values' runs of equal ones, in order, each the count of its values,
+  // where they come so (values_repeat) in no more than IMAGE_RUNS_MAX: the
+  // text forms then make a run's line once. Else run_count is 0.
+  std::uint32_t runs[IMAGE_RUNS_MAX];
   std::size_t run_count;
 };
 
