@@ -287,7 +287,8 @@ const std::uint8_t *bytes_at(const image_bytes &image, const image_layout &layou
 
 void ihex_record(text_out &t, std::size_t n, std::uint32_t address, std::uint8_t type,
                  const std::uint8_t *data) {
-  const std::uint8_t head[] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(address >> 8),
+  const std::uint8_t head[] = {static_cast<std::uint8_t>(n),
+                               static_cast<std::uint8_t>(address >> 8),
                                static_cast<std::uint8_t>(address), type};
   t.end[0] = ':';
   put_record(t, 1, head, 0, data, n,
@@ -325,7 +326,8 @@ bool write_ihex(text_out &t, const image_bytes &image, const image_layout &layou
 // in address_bytes bytes, the data, and the ones' complement of their sum.
 void srec_record(text_out &t, char type, std::uint32_t address, int address_bytes,
                  const std::uint8_t *data, std::size_t n) {
-  std::uint8_t head[5] = {static_cast<std::uint8_t>(static_cast<std::size_t>(address_bytes) + n + 1)};
+  std::uint8_t head[5] = {
+      static_cast<std::uint8_t>(static_cast<std::size_t>(address_bytes) + n + 1)};
   for (int k = 0; k < address_bytes; ++k)
     head[1 + k] = static_cast<std::uint8_t>(address >> (8 * (address_bytes - 1 - k)));
   t.end[0] = 'S';
@@ -403,11 +405,10 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
 }
 
 // The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
-// writes line k, of the value at `from`, (at most LINE characters, and at most LINE_SLACK more to be
-// overwritten) and returns its end; as many lines at a time as the buffer
-// takes, through a local pointer (a store through t.end could change t.end
-// itself, which the compiler would then reload after every character).
-// Where the image holds its runs, a run's line is made once, as a model
+// writes line k, of the value at `from`, (at most LINE characters, and at most LINE_SLACK more to
+// be overwritten) and returns its end; as many lines at a time as the buffer takes, through a local
+// pointer (a store through t.end could change t.end itself, which the compiler would then reload
+// after every character). Where the image holds its runs, a run's line is made once, as a model
 // whose first COPY bytes (at least a line) are copied for each entry of the
 // run, and then fix(at, k) writes what differs in line k (the address's
 // last pair); fix.start(model, k) writes into the model what changes only
@@ -553,20 +554,21 @@ template <int A> struct mif_address {
 };
 
 // MIF lines of A address digits and D value digits.
-template <int A, int D, bool BIG>
-bool put_mif_lines(text_out &t, const image_bytes &image) {
+template <int A, int D, bool BIG> bool put_mif_lines(text_out &t, const image_bytes &image) {
   constexpr std::size_t LINE = 1 + A + 3 + D + 2;
-  return for_each_line<size_of_digits(D), LINE, LINE <= 16 ? 16 : 32>(
-      t, image,
-      [](char *at, std::size_t k, const std::uint8_t *from) {
-        at[0] = '\t';
-        put_address<A>(at + 1, k);
-        std::memcpy(at + 1 + A, " : ", 3);
-        put_digits<D, BIG>(at + 4 + A, from);
-        std::memcpy(at + 4 + A + D, ";\n", 2);
-        return at + LINE;
-      },
-      mif_address<A>{});
+  return for_each_line < size_of_digits(D), LINE,
+         LINE <= 16 ? 16
+                    : 32 > (
+                               t, image,
+                               [](char *at, std::size_t k, const std::uint8_t *from) {
+                                 at[0] = '\t';
+                                 put_address<A>(at + 1, k);
+                                 std::memcpy(at + 1 + A, " : ", 3);
+                                 put_digits<D, BIG>(at + 4 + A, from);
+                                 std::memcpy(at + 4 + A + D, ";\n", 2);
+                                 return at + LINE;
+                               },
+                               mif_address<A>{});
 }
 
 // The width and depth, both radixes, then "address : value;" for every
@@ -621,9 +623,11 @@ bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout
 // The table's bytes, then the fill up to the image's length, a block at a time.
 bool write_binary(const image_bytes &image, const image_layout &layout, std::FILE *out) {
   if (std::fwrite(image.bytes, 1, image.size, out) != image.size) return false;
+  std::uint64_t left = length_of(image, layout) - image.size;
+  if (left == 0) return true;
   std::uint8_t fill[BUFFER_SIZE];
   std::fill(std::begin(fill), std::end(fill), layout.fill);
-  for (std::uint64_t left = length_of(image, layout) - image.size; left > 0;) {
+  while (left > 0) {
     const auto n = static_cast<std::size_t>(std::min(std::uint64_t{BUFFER_SIZE}, left));
     if (std::fwrite(fill, 1, n, out) != n) return false;
     left -= n;

@@ -27,7 +27,7 @@ inline constexpr std::size_t IMAGE_BYTES_SLACK = 16;
 
 // The most runs of equal values an image keeps; a table of more has its
 // text forms spelled from the bytes alone.
-inline constexpr std::size_t IMAGE_RUNS_MAX = std::size_t{1} << 17;
+inline constexpr std::size_t IMAGE_RUNS_MAX = std::size_t{1} << 16;
 
 // A table's values, modulo 2^bits in bytes_per_value(bits) bytes each, in
 // the order chosen, in order, and the range of the values before the modulo.
