@@ -405,14 +405,16 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
 }
 
 // The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
-// writes line k, of the value at `from`, (at most LINE characters, and at most LINE_SLACK more to
-// be overwritten) and returns its end; as many lines at a time as the buffer takes, through a local
-// pointer (a store through t.end could change t.end itself, which the compiler would then reload
-// after every character). Where the image holds its runs, a run's line is made once, as a model
-// whose first COPY bytes (at least a line) are copied for each entry of the
-// run, and then fix(at, k) writes what differs in line k (the address's
-// last pair); fix.start(model, k) writes into the model what changes only
-// every Fix::SEGMENT lines (the rest of the address), for the lines from k.
+// writes line k, of the value at `from`: LINE characters (and at most
+// LINE_SLACK more to be overwritten), and returns its end; as many lines at
+// a time as the buffer takes, through a local pointer (a store through t.end
+// could change t.end itself, which the compiler would then reload after
+// every character). Where the image holds its runs, a run's line is made
+// once, as a model whose first COPY bytes (at least a line) are copied for
+// each entry of the run, and then fix(at, k) writes what differs in line k
+// (the address's last pair); fix.start(model, k) writes into the model what
+// changes only every Fix::SEGMENT lines (the rest of the address), for the
+// lines from k.
 template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
 bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
@@ -438,21 +440,26 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
   char *at = t.end;
   std::size_t k = 0;
-  for (const std::uint32_t *r = image.runs; r != image.runs + image.run_count; ++r) {
-    const auto length = static_cast<std::size_t>(line(model, k, image.bytes + k * SIZE) - model);
+  // Locals: a character stored may alias any field of the image.
+  const std::uint8_t *const bytes = image.bytes;
+  const std::uint32_t *const runs_end = image.runs + image.run_count;
+  for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
+    line(model, k, bytes + k * SIZE);
     if constexpr (SAME_LINES) {
       // The line as often as COPY bytes hold it, copied at once.
       for (std::size_t j = 1; j < COPY / LINE; ++j)
         std::memcpy(model + j * LINE, model, LINE);
     }
     for (std::size_t left = *r; left > 0;) {
-      auto room = static_cast<std::size_t>(limit - at) / length;
-      if (room == 0) {
-        if (!write_all(t.buffer, at, t.out)) return false;
-        at = t.buffer;
-        room = static_cast<std::size_t>(limit - at) / length;
+      std::size_t n = left;
+      if (static_cast<std::size_t>(limit - at) < n * LINE) {
+        n = static_cast<std::size_t>(limit - at) / LINE;
+        if (n == 0) {
+          if (!write_all(t.buffer, at, t.out)) return false;
+          at = t.buffer;
+          n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+        }
       }
-      const std::size_t n = std::min(room, left);
       left -= n;
       if constexpr (SAME_LINES) {
         for (std::size_t j = 0; j < n; j += COPY / LINE)
@@ -463,7 +470,7 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
         for (const std::size_t end = k + n; k < end;) {
           fix.start(model, k);
           for (const std::size_t stop = std::min(end, (k | (Fix::SEGMENT - 1)) + 1); k < stop;
-               ++k, at += length) {
+               ++k, at += LINE) {
             std::memcpy(at, model, COPY);
             fix(at, k);
           }
