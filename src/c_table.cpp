@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "entries.hpp"
@@ -159,69 +160,117 @@ char *put_decimal(char *out, printed_value v, bool unsigned_type) {
 // The longest value: "(-2147483647 - 1)".
 constexpr std::size_t C_VALUE_MAX = 17;
 
-// put_decimal's text for magnitudes below 2^31, where neither the lowest
-// int32_t nor the 'u' comes in: the digits go out as one word (eight of
-// them, or the ten of a magnitude past 10^8 as the digits above the last
-// eight, then a word), which may write up to eight bytes past the text.
-inline char *put_decimal_word(char *out, printed_value v) {
+// Each value's text is followed by ", "; the last blank of a line becomes
+// its end. A value is written at out by the put_value of its kind, which
+// returns the text's end; with its separator, it may write up to
+// C_TEXT_BLOCK<Values> bytes from out, the size of the block in which a
+// run's text is kept and copied.
+template <typename Values> constexpr std::size_t C_TEXT_BLOCK = 24;
+static_assert(C_VALUE_MAX + 2 <= C_TEXT_BLOCK<void>);
+
+// Decimal magnitudes below 2^31, where neither the lowest int32_t nor the
+// 'u' comes in and C and Rust spell a value alike: the digits as words.
+struct word_values {};
+// A sign, two digits and a word of eight, then the separator.
+template <> constexpr std::size_t C_TEXT_BLOCK<word_values> = 16;
+static_assert(1 + 2 + 8 + 2 <= C_TEXT_BLOCK<word_values>);
+
+char *put_value(char *out, printed_value v, word_values /*words*/) {
+  // "-0" is 0 to a compiler too, but a reader would wonder at it.
   *out = '-';
-  out += static_cast<int>(v.negative);
-  const auto m = static_cast<std::uint32_t>(v.magnitude);
-  if (m < 100000000) {
-    const int digits = digit_count(m);
-    const std::uint64_t word = eight_digits(m);
-    const int shift = 8 * (8 - digits);
-    const std::uint64_t text = LITTLE ? word >> shift : word << shift;
-    std::memcpy(out, &text, 8);
-    return out + digits;
-  }
-  const std::uint32_t high = m / 100000000;
-  const std::uint64_t low = eight_digits(m % 100000000);
-  if (high < 10) {
-    *out++ = static_cast<char>('0' + high);
-  } else {
-    put_digit_pair(out, high);
-    out += 2;
-  }
-  std::memcpy(out, &low, 8);
-  return out + 8;
+  out += static_cast<std::size_t>(v.negative && v.magnitude != 0);
+  return put_ten_digits(out, static_cast<std::uint32_t>(v.magnitude));
 }
 
-// Writes the value at out and returns the text's end: out must have
-// C_TEXT_BLOCK bytes of room, over which put_decimal_word may run.
-constexpr std::size_t C_TEXT_BLOCK = 24;
-static_assert(C_VALUE_MAX + 1 <= C_TEXT_BLOCK && 1 + 2 + 8 + 1 <= C_TEXT_BLOCK);
+// Any other table: hex, or decimal with the C literals at the ends of the
+// 32-bit range.
+struct any_values {
+  const array_elements *elements;
+};
 
-inline char *put_c_value(char *out, printed_value value, const array_elements &e) {
-  // "-0" is 0 to a compiler too, but a reader would wonder at it.
+char *put_value(char *out, printed_value value, any_values any) {
+  const array_elements &e = *any.elements;
   const printed_value v{value.negative && value.magnitude != 0, value.magnitude};
-  // The common case first, inline: put_decimal_word's own.
-  if (e.hex == nullptr && v.magnitude < 1U << 31) return put_decimal_word(out, v);
   return e.hex != nullptr ? put_hex(out, v, *e.hex, e.width)
          : e.c_literals   ? put_decimal(out, v, e.unsigned_type)
                           : render_printed(out, v);
 }
 
-// The text of the value last written, with its comma, kept as a block of
-// fixed size where a table's values come in runs: a repeated value is then
-// one copy.
-struct c_value_text {
+template <typename Values> char *put_element(char *out, printed_value v, Values values) {
+  out = put_value(out, v, values);
+  std::memcpy(out, ", ", 2);
+  return out + 2;
+}
+
+// The text of the value last written, with its separator, kept as a block
+// of fixed size where a table's values come in runs: a repeated value is
+// then one copy.
+template <std::size_t N> struct c_value_text {
   printed_value value;
   std::size_t size;
-  char text[C_TEXT_BLOCK];
+  char text[N];
 };
 
-// The values, each with its comma, as the lines of the array; returns the
-// values on the last line, or -1 where a write failed. REPEATS: where a
+// The lines being written: the values on the present one so far.
+struct c_lines {
+  const array_elements &e;
+  std::size_t line_max;
+  int column;
+};
+
+// Where the line's values go next: past the tab of a new line, which first
+// writes the text out where the line might not fit. Null where that fails.
+char *line_values(sink &s, c_lines &l) {
+  if (l.column != 0) return s.end;
+  if (!room(s, l.line_max)) return nullptr;
+  *s.end = '\t';
+  return s.end + 1;
+}
+
+// `here` more values end at end; the line ends where it is full.
+void values_put(sink &s, c_lines &l, char *end, int here) {
+  l.column += here;
+  if (l.column == l.e.per_line) {
+    end[-1] = '\n';
+    l.column = 0;
+  }
+  s.end = end;
+}
+
+// count values of text, from the start of a line: the first line value by
+// value, the others as copies of it, as many as the text has room for.
+// Returns the values written, 0 where the write fails.
+template <std::size_t N>
+int put_lines(sink &s, c_lines &l, const c_value_text<N> &text, int count) {
+  char *end = line_values(s, l);
+  if (end == nullptr) return 0;
+  char *const start = end - 1;
+  const int per_line = l.e.per_line;
+  for (int k = 0; k < per_line; ++k) {
+    std::memcpy(end, text.text, N);
+    end += text.size;
+  }
+  values_put(s, l, end, per_line);
+  const auto length = static_cast<std::size_t>(end - start);
+  if (length < 16) return per_line;
+  const auto free = static_cast<std::size_t>(s.text + BUFFER_SIZE - end) - 16;
+  const int lines = std::min(count / per_line - 1, static_cast<int>(free / length));
+  s.end = repeat_before(end, length, static_cast<std::size_t>(lines) * length);
+  return (lines + 1) * per_line;
+}
+
+// The values, each with its separator, as the lines of the array; returns
+// the values on the last line, or -1 where a write failed. REPEATS: where a
 // table's values come in runs, they are taken as runs, and a run's text is
-// made once and copied as a block of fixed size.
-template <bool REPEATS>
-int put_values(sink &s, const table_params &params, table_span span, const array_elements &e) {
-  const std::size_t line_max =
-      2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + C_TEXT_BLOCK;
+// made once and copied as a block of fixed size, whole lines of it as one
+// text.
+template <bool REPEATS, typename Values>
+int put_values(sink &s, const table_params &params, table_span span, const array_elements &e,
+               Values values) {
+  constexpr std::size_t N = C_TEXT_BLOCK<Values>;
+  c_lines l{e, 2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + N, 0};
   // No value has this magnitude: the first one is rendered.
-  c_value_text previous{{false, ~std::uint64_t{0}}, 0, {}};
-  int column = 0;
+  c_value_text<N> previous{{false, ~std::uint64_t{0}}, 0, {}};
   const int last = span.first + span.entries;
   for (int first = span.first; first < last; first += ENTRY_BLOCK) {
     const int n = std::min(ENTRY_BLOCK, last - first);
@@ -231,55 +280,61 @@ int put_values(sink &s, const table_params &params, table_span span, const array
       for (const printed_run *r = runs; r != runs + m; ++r) {
         const printed_value v = r->value;
         if (v.negative != previous.value.negative || v.magnitude != previous.value.magnitude) {
-          // The block has room for what put_decimal_word writes past the text.
-          char *const text = put_c_value(previous.text, v, e);
-          *text = ',';
+          // The block has room for what put_value writes past the text.
+          char *const text = put_element(previous.text, v, values);
           previous.value = v;
-          previous.size = static_cast<std::size_t>(text + 1 - previous.text);
+          previous.size = static_cast<std::size_t>(text - previous.text);
         }
         for (int left = r->count; left > 0;) {
-          if (column == 0 && !room(s, line_max)) return -1;
+          if (l.column == 0 && left >= 2 * e.per_line) {
+            const int put = put_lines(s, l, previous, left);
+            if (put == 0) return -1;
+            left -= put;
+            continue;
+          }
           // Through a local pointer: a store through s.end could change
           // s.end itself, which would then be read again after every
           // character. A line's values at a time.
-          char *end = s.end;
-          const int here = std::min(e.per_line - column, left);
+          char *end = line_values(s, l);
+          if (end == nullptr) return -1;
+          const int here = std::min(e.per_line - l.column, left);
           for (int k = 0; k < here; ++k) {
-            *end++ = column + k == 0 ? '\t' : ' ';
-            std::memcpy(end, previous.text, C_TEXT_BLOCK);
+            std::memcpy(end, previous.text, N);
             end += previous.size;
           }
           left -= here;
-          column += here;
-          if (column == e.per_line) {
-            *end++ = '\n';
-            column = 0;
-          }
-          s.end = end;
+          values_put(s, l, end, here);
         }
       }
     } else {
       printed_value block[ENTRY_BLOCK];
       printed_entries(params, first, n, block);
-      char *end = s.end;
-      for (int k = 0; k < n; ++k) {
-        if (column == 0) {
-          s.end = end;
-          if (!room(s, line_max)) return -1;
-          end = s.end;
-        }
-        *end++ = column == 0 ? '\t' : ' ';
-        end = put_c_value(end, block[k], e);
-        *end++ = ',';
-        if (++column == e.per_line) {
-          *end++ = '\n';
-          column = 0;
-        }
+      for (int k = 0; k < n;) {
+        char *end = line_values(s, l);
+        if (end == nullptr) return -1;
+        // A line's values at a time, as many as the line and the block have.
+        const int here = std::min(e.per_line - l.column, n - k);
+        for (const printed_value *v = block + k, *stop = v + here; v != stop; ++v)
+          end = put_element(end, *v, values);
+        k += here;
+        values_put(s, l, end, here);
       }
-      s.end = end;
     }
   }
-  return column;
+  return l.column;
+}
+
+// Whether every value of the table is a decimal magnitude below 2^31: each
+// lies within the offset plus and minus the amplitude.
+bool words_serve(const table_params &params, const array_elements &e) {
+  return e.hex == nullptr &&
+         std::llabs(params.maxsine) + std::llabs(params.offset) < std::int64_t{1} << 31;
+}
+
+template <bool REPEATS>
+int put_values(sink &s, const table_params &params, table_span span, const array_elements &e) {
+  if (words_serve(params, e)) return put_values<REPEATS>(s, params, span, e, word_values{});
+  return put_values<REPEATS>(s, params, span, e, any_values{&e});
 }
 
 // The elements of span after what s holds, then close, and the whole
@@ -290,7 +345,8 @@ bool put_elements(sink &s, const table_params &params, table_span span, const ar
   const int column = values_repeat(params) ? put_values<true>(s, params, span, e)
                                            : put_values<false>(s, params, span, e);
   if (column < 0 || !room(s, close.size() + 1)) return false;
-  if (column != 0) *s.end++ = '\n';
+  // The blank after the last value ends its line.
+  if (column != 0) s.end[-1] = '\n';
   put(s, close);
   return flush(s);
 }
@@ -308,8 +364,9 @@ c_table_format c_format_of(const c_source &source, std::string_view label, const
 
 bool emit_c_table(const table_params &params, table_span span, const c_table_format &format,
                   std::FILE *out) {
-  sink s{{}, nullptr, out};
+  sink s; // the text is written before it is read: no 16 KiB to clear
   s.end = s.text;
+  s.out = out;
   put(s, format.heading);
   if (format.include.empty())
     put_preamble(s, span, format);
@@ -325,8 +382,9 @@ bool emit_c_table(const table_params &params, table_span span, const c_table_for
 
 bool emit_array(const table_params &params, table_span span, std::span<const std::string_view> head,
                 const array_elements &elements, std::string_view close, std::FILE *out) {
-  sink s{{}, nullptr, out};
+  sink s; // the text is written before it is read: no 16 KiB to clear
   s.end = s.text;
+  s.out = out;
   for (const std::string_view text : head) {
     if (!room(s, text.size())) return false;
     put(s, text);
@@ -335,8 +393,9 @@ bool emit_array(const table_params &params, table_span span, std::span<const std
 }
 
 bool emit_c_header(table_span span, const c_table_format &format, std::FILE *out) {
-  sink s{{}, nullptr, out};
+  sink s; // the text is written before it is read: no 16 KiB to clear
   s.end = s.text;
+  s.out = out;
   put(s, format.heading);
   put(s, "#ifndef ");
   put_guard(s, format);

@@ -45,13 +45,18 @@ printed_value exact_entry(const table_params &params, int i) {
 
 namespace {
 
-// The estimate of the constant turn turns the sine and cosine of the block's
-// first angle on by one step per entry, in plain doubles, instead of calling
-// the sine for each. Its distance from table_entry, with u = 2^-53, angles
-// below 4pi (two turns, as far as a span reaches), and the platform's sine
-// and cosine within 2u of the true ones (one unit in the last place); k < L
-// counts the steps since the estimate was last seeded, and k * step < 4pi
-// too:
+// The estimate takes entry i0 + k of a run from the sine and cosine of the
+// run's first angle, scaled (below), and the rotation by k steps:
+// M sin a0 cos b_k + M cos a0 sin b_k + offset. No entry waits on the one
+// before, so the loop over a run is a few multiplies and adds an entry that
+// the compiler vectorises. The rotations by 0 .. SEED_EVERY - 1 steps are
+// made once per table (rotations_for). Its distance from table_entry, with
+// u = 2^-53, angles below 4pi (two turns, as far as a span reaches), the
+// platform's sine and cosine within 2u of the true ones (one unit in the
+// last place), and k < L = SEED_EVERY:
+//
+// For 16-bit numbers the rotation by k steps is the one by k - 1 steps
+// turned on by one step, from the platform's sine and cosine of one step:
 // - the angle it stands for: the seed (first or first + 1/2) * step has two
 //   roundings (step and the product), at most 2u * 4pi; k times step's own
 //   rounding is at most u * 4pi; the rotation (step_cos, step_sin), each
@@ -61,21 +66,32 @@ namespace {
 //   its angle;
 // - the length: that rotation also scales by at most 1 + 2u, (L - 1) * 2u in
 //   all, and the seed's sine and cosine are within 2u each, 3e-16;
-// - the roundings: each step rounds two products and a sum in each
-//   component, at most 2u(|s| + |c|) <= 2u * sqrt 2 each, 4u as a vector; the
+// - the roundings: each turn rounds two products and a sum in each
+//   component, at most 2u(|s| + |c|) <= 2u * sqrt 2 each, 4u as a vector; a
 //   rotation carries earlier errors along without growing them (its scale is
-//   counted above), so L - 1 steps add at most (L - 1) * 4u;
+//   counted above), so L - 1 turns add at most (L - 1) * 4u;
 // - the exact steps' sine of their angle is itself within u, 1e-16.
-// The estimate's sine so lies within 1.25e-14 + (L - 1) * 6.7e-16 of the
-// exact steps' one: 1.9e-13 for L = 256, times |maxsine| <= 32768 that is
-// 6.3e-9. The estimate's product and sum, and the exact value's own
-// roundings, each move it by at most u * (|maxsine| + |offset|): for 16-bit
-// numbers ESTIMATE_BOUND of 8e-9 covers all, the margins of 4e-8 lie five
-// times above it, and the tests find errors below 6e-10 in practice. Wider
-// numbers seed the estimate every 32 entries instead, and take margins five
-// times their own bound.
+// The rotated sine so lies within 1.25e-14 + (L - 1) * 6.7e-16 of the exact
+// steps' one: 1.9e-13 for L = 256, times |maxsine| <= 32768 that is 6.3e-9.
+// The form rounds the scaled seed, both products and their sum, u * |M|
+// each (|sin a0 cos b| + |cos a0 sin b| <= 1), the sum with the offset and
+// the exact value's own roundings u * (|maxsine| + |offset|) each: below
+// 3e-11 in all. ESTIMATE_BOUND of 8e-9 covers all, the margins of 4e-8 lie
+// five times above it, and the tests find errors below 6e-10 in practice.
+//
+// Wider numbers take each rotation from the platform's sine and cosine of
+// b_k = k * step itself, so that the error no longer grows with k:
+// - the angle: step's rounding, (i0 + k) times, at most u * 4pi; the
+//   products a0 and b_k round by at most u * (a0 + b_k) <= u * 4pi; the exact
+//   steps' own (u + 2^-63) * 4pi: below 3.001u * 4pi = 4.19e-15 in all;
+// - the four platform values within 2u each move the form by at most
+//   2u (|cos b| + |sin b|) + 2u (|sin a0| + |cos a0|) <= 4 sqrt 2 u, 6.3e-16;
+// - the exact steps' sine within u, 1.1e-16:
+// WIDE_SINE_ERROR of 5e-15 takes the three. The roundings of the form and
+// of the exact value, as above, come to u * (4 |maxsine| + 2 |offset|) and
+// their own slack; estimate_bound allows 6u * (|maxsine| + |offset|).
 constexpr int SEED_EVERY = 256;
-constexpr int SEED_EVERY_WIDE = 32;
+constexpr double WIDE_SINE_ERROR = 5e-15;
 static_assert(ESTIMATE_MARGINS.zero > 3 * ESTIMATE_BOUND &&
               ESTIMATE_MARGINS.half > 3 * ESTIMATE_BOUND);
 
@@ -88,8 +104,7 @@ bool is_wide(const table_params &params) {
 // How many entries an estimate runs from its seed; on the true turn a wide
 // table seeds every entry (entries.cpp's true turn, below).
 int seed_every(const table_params &params) {
-  if (!is_wide(params)) return SEED_EVERY;
-  return params.turn == turn_kind::two_pi ? 1 : SEED_EVERY_WIDE;
+  return params.turn == turn_kind::two_pi && is_wide(params) ? 1 : SEED_EVERY;
 }
 
 // The estimate runs on the sine and cosine already scaled to the value's
@@ -98,47 +113,86 @@ int seed_every(const table_params &params) {
 // (where an estimate of the plain sine rounds its product at every entry),
 // and the rotation is linear, so each error above scales with it and the
 // bound stands. An entry is then one sum away from its fixed-point value.
-struct scaled_rotation {
-  double s, c; // scale * sine and scale * cosine at the current entry
-  double step_sin, step_cos;
+struct scaled_seed {
+  double s, c;   // scale * sine and scale * cosine at the run's first entry
   double offset; // offset * 2^fraction
 };
 
-// The current entry's estimate in units of 2^-fraction; then the rotation
-// turns on to the next.
-double next_scaled(scaled_rotation &r) {
-  const double value = r.s + r.offset;
-  const double s = r.s * r.step_cos + r.c * r.step_sin;
-  r.c = r.c * r.step_cos - r.s * r.step_sin;
-  r.s = s;
-  return value;
-}
+// The rotations by 0 .. SEED_EVERY - 1 steps of a table's turn, made once
+// for its count: each block of a writer asks again.
+enum class rotation_kind : std::uint8_t { turned, direct, none };
 
-// The step's sine and cosine, worked out once for the count of a table's
-// blocks: each block of a writer asks again.
+struct rotations {
+  turn_kind turn;
+  rotation_kind kind;
+  std::int32_t count;
+  double sine[SEED_EVERY], cosine[SEED_EVERY];
+};
+
+// The correctly rounded sine and cosine of the true turn's step, for its
+// rotations; the constant turn's step takes the platform's.
 struct step_rotation {
-  std::uint32_t d;
   double sine, cosine;
 };
 
-const step_rotation &constant_step_for(std::uint32_t count) {
-  static step_rotation last{0, 0.0, 1.0};
-  if (last.d != count) {
-    const double step = FULL_TURN / count;
-    last = {count, platform_sine(step), platform_cosine(step)};
+step_rotation step_of(const table_params &params) {
+  if (params.turn == turn_kind::two_pi) {
+    const auto d = static_cast<std::uint32_t>(params.count);
+    return {sine_on_turn(reduce_turn(1, d)), sine_on_turn(reduce_turn(1, d, true))};
   }
-  return last;
+  const double step = FULL_TURN / params.count;
+  return {platform_sine(step), platform_cosine(step)};
+}
+
+void make_rotations(rotations &j, const table_params &params) {
+  j.sine[0] = 0.0;
+  j.cosine[0] = 1.0;
+  if (j.kind == rotation_kind::none) return;
+  if (j.kind == rotation_kind::direct) {
+    const double step = FULL_TURN / params.count;
+    for (int k = 1; k < SEED_EVERY; ++k) {
+      j.sine[k] = platform_sine(k * step);
+      j.cosine[k] = platform_cosine(k * step);
+    }
+    return;
+  }
+  const step_rotation by = step_of(params);
+  for (int k = 1; k < SEED_EVERY; ++k) {
+    j.sine[k] = j.sine[k - 1] * by.cosine + j.cosine[k - 1] * by.sine;
+    j.cosine[k] = j.cosine[k - 1] * by.cosine - j.sine[k - 1] * by.sine;
+  }
+}
+
+const rotations &rotations_for(const table_params &params) {
+  static rotations j{turn_kind::constant, rotation_kind::none, 0, {}, {}};
+  rotation_kind kind = is_wide(params) ? rotation_kind::direct : rotation_kind::turned;
+  if (seed_every(params) == 1) kind = rotation_kind::none;
+  if (j.count == params.count && j.turn == params.turn && j.kind == kind) return j;
+  j.turn = params.turn;
+  j.kind = kind;
+  j.count = params.count;
+  make_rotations(j, params);
+  return j;
+}
+
+// Entry k of a run, in fixed point before truncation.
+double estimate_at(const scaled_seed &r, const rotations &j, int k) {
+  return r.s * j.cosine[k] + r.c * j.sine[k] + r.offset;
+}
+
+// Entries 0 .. m - 1 of a run, each on its own: a plain loop over arrays.
+void estimate_run(const scaled_seed &r, const rotations &j, int m, double *out) {
+  const double s = r.s, c = r.c, offset = r.offset;
+  for (int k = 0; k < m; ++k)
+    out[k] = s * j.cosine[k] + c * j.sine[k] + offset;
 }
 
 // The constant turn's seed at entry i: the platform's sine and cosine of
 // its angle, i (or i + 1/2) steps on.
-scaled_rotation constant_seed(const table_params &params, int i, double scale, double offset) {
+scaled_seed constant_seed(const table_params &params, int i, double scale, double offset) {
   const double step = FULL_TURN / params.count;
   const double angle = (i + (params.half_step ? 0.5 : 0.0)) * step;
-  const step_rotation &by = constant_step_for(static_cast<std::uint32_t>(params.count));
-  const scaled_rotation seed{scale * platform_sine(angle), scale * platform_cosine(angle), by.sine,
-                             by.cosine, offset};
-  return seed;
+  return {scale * platform_sine(angle), scale * platform_cosine(angle), offset};
 }
 
 } // namespace
@@ -185,7 +239,7 @@ struct decision {
   std::uint64_t zero_limit, half_limit, half, fraction_mask, near;
 };
 
-decision decision_for(const table_params &params, estimate_margins margins) {
+decision decision_made(const table_params &params, estimate_margins margins) {
   const fixed_scale scale = scale_for(params);
   const bool constant = params.turn == turn_kind::constant;
   const std::uint64_t zero_limit = constant ? fixed_limit(margins.zero, scale) : 0;
@@ -196,6 +250,22 @@ decision decision_for(const table_params &params, estimate_margins margins) {
           std::uint64_t{1} << (scale.fraction - 1),
           (std::uint64_t{1} << scale.fraction) - 1,
           std::max(zero_limit, half_limit) + 1};
+}
+
+// The decision of a table's numbers, made once: each block of a writer
+// asks again.
+decision decision_for(const table_params &params, estimate_margins margins) {
+  struct made {
+    std::int64_t maxsine, offset;
+    turn_kind turn;
+    estimate_margins margins;
+    decision d;
+  };
+  static made last{0, 0, turn_kind::constant, {-1, -1}, {}};
+  if (last.maxsine != params.maxsine || last.offset != params.offset || last.turn != params.turn ||
+      last.margins.zero != margins.zero || last.margins.half != margins.half)
+    last = {params.maxsine, params.offset, params.turn, margins, decision_made(params, margins)};
+  return last.d;
 }
 
 // How many entries took the exact steps, for the benchmarks to report.
@@ -230,59 +300,57 @@ printed_value decided_near_grid(const table_params &params, int i, std::int64_t 
 // same whole number, and sign, as decided_near_grid gives it.
 template <bool ZERO_HAS_SIGN>
 void decide_run(const table_params &params, int first, int n, printed_value *out, const decision &d,
-                scaled_rotation r) {
+                const double *estimate) {
   const int fraction_bits = d.scale.fraction;
   const std::uint64_t half = d.half, near = d.near, grid_mask = d.half - 1;
+  // The sign: of the estimate where "-0" is printed, else of the rounded
+  // whole number, negative from -1/2 down.
+  const std::int64_t negative_below = ZERO_HAS_SIGN ? 0 : -static_cast<std::int64_t>(half);
   for (int k = 0; k < n; ++k) {
-    const auto t = static_cast<std::int64_t>(next_scaled(r));
-    if (((static_cast<std::uint64_t>(t) + near) & grid_mask) < 2 * near) {
+    const auto t = static_cast<std::int64_t>(estimate[k]);
+    // The grid of halves is symmetric about zero: |t| lies as near it as t.
+    const std::uint64_t fixed =
+        t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
+    if (((fixed + near) & grid_mask) < 2 * near) {
       out[k] = decided_near_grid<ZERO_HAS_SIGN>(params, first + k, t, d);
       continue;
     }
-    // |t| < 2^62 and half <= 2^31: no overflow; the shift of a negative
-    // number rounds down.
-    const std::int64_t whole = (t + static_cast<std::int64_t>(half)) >> fraction_bits;
-    const auto magnitude = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
-    out[k] = {(ZERO_HAS_SIGN ? t : whole) < 0, magnitude};
+    // |t| < 2^62 and half <= 2^31: no overflow. Away from every half, |t|
+    // rounds half up to the magnitude of t's rounding.
+    out[k] = {t < negative_below, (fixed + half) >> fraction_bits};
   }
 }
 
 // On the true turn each estimate starts from the sine and cosine of the
 // exact point, reduced by the wave's symmetry and summed by the series in
 // doubles (exact_sine.cpp), within SINE_ESTIMATE_ERROR each, and turns on by
-// the correctly rounded sine and cosine of one step, as the constant turn's
-// does. From the seed's 1.2e-14 as a vector, each step adds at most 1.5u
-// for the step's own rounding (in angle and length alike) and 4u for its
-// arithmetic: within 256 steps of the seed, below 1.7e-13, and
-// TRUE_TURN_ERROR allows 2e-13. Wide amplitudes take every entry from its
-// own seed, within SINE_ESTIMATE_ERROR. The value maxsine * s + offset adds
-// one rounding each of the product and the sum, u * (2 |maxsine| + |offset|).
+// rotations made from the correctly rounded sine and cosine of one step, as
+// the constant turn's 16-bit ones are. From the seed's 1.2e-14 as a vector,
+// each turn of the rotation adds at most 1.5u for the step's own rounding
+// (in angle and length alike) and 4u for its arithmetic, and the form's
+// products and their sum 2u: within 256 steps of the seed, below 1.7e-13,
+// and TRUE_TURN_ERROR allows 2e-13. Wide amplitudes take every entry from
+// its own seed, within SINE_ESTIMATE_ERROR. The value maxsine * s + offset
+// adds one rounding each of the product and the sum, u * (2 |maxsine| +
+// |offset|).
 constexpr double TRUE_TURN_ERROR = 2e-13;
-
-const step_rotation &rotation_for(std::uint32_t d) {
-  static step_rotation last{0, 0.0, 1.0};
-  if (last.d != d)
-    last = {d, sine_on_turn(reduce_turn(1, d)), sine_on_turn(reduce_turn(1, d, true))};
-  return last;
-}
 
 // The true turn's seed at entry i. Half a step on, the turn is over 2 count
 // and a step is 2 of those, whose rotation is that of one over count.
-scaled_rotation true_seed(const table_params &params, int i, double scale, double offset) {
+scaled_seed true_seed(const table_params &params, int i, double scale, double offset) {
   const phase at = phase_of(params, i);
   const auto p = static_cast<std::uint32_t>(at.p);
   const auto d = static_cast<std::uint32_t>(at.d);
   const double inverse_d = 1.0 / static_cast<double>(d);
   const double s = estimated_on_turn(reduce_turn(p, d), inverse_d);
-  if (seed_every(params) == 1) return {scale * s, 0.0, 0.0, 1.0, offset};
+  if (seed_every(params) == 1) return {scale * s, 0.0, offset};
   const double c = estimated_on_turn(reduce_turn(p, d, true), inverse_d);
-  const step_rotation &r = rotation_for(static_cast<std::uint32_t>(params.count));
-  return {scale * s, scale * c, r.sine, r.cosine, offset};
+  return {scale * s, scale * c, offset};
 }
 
-// Calls run(seeded, m, rotation) for each run of m entries first + seeded
-// onward, seeded afresh wherever the estimate has run its length; the
-// rotation is scaled by 2^fraction.
+// Calls run(seeded, m, seed) for each run of m entries first + seeded
+// onward, seeded afresh wherever the estimate has run its length; the seed
+// is scaled by 2^fraction.
 template <typename Run>
 void for_each_run(const table_params &params, int first, int n, const fixed_scale &scale, Run run) {
   const double maxsine = static_cast<double>(params.maxsine) * scale.one;
@@ -304,42 +372,13 @@ void for_each_run(const table_params &params, int first, int n, const fixed_scal
 // rounding. So between two crests of the wave (where the sine turns) the
 // printed values are monotone in the entry (-0 below 0), and where two
 // entries print the same value, every entry between them prints it too.
-// The walk below so jumps on by up to JUMP_MAX entries, decides the entry
-// it lands on, and fills those it passed where that entry prints the value
-// it left; elsewhere it steps by one and decides as decide_run does.
-constexpr int JUMP_MAX = 128;
-
-// The rotations by 1 .. JUMP_MAX steps, each the one before turned on by
-// one step as the estimate is: the error of the rotation by m steps is so
-// within what m single steps would make (by induction: each adds one
-// step's error and one step's rounding). A walk turns the estimate on by no
-// more error than stepping over the entries it passed, and the bounds above
-// stand. Made once for a table's step: each block of a writer asks again.
-struct jumps {
-  double step_sin, step_cos;
-  double sine[JUMP_MAX + 1], cosine[JUMP_MAX + 1];
-};
-
-const jumps &jumps_of(const scaled_rotation &r) {
-  static jumps j{0.0, 0.0, {}, {}};
-  if (j.step_sin == r.step_sin && j.step_cos == r.step_cos) return j;
-  j.step_sin = r.step_sin;
-  j.step_cos = r.step_cos;
-  j.sine[0] = 0.0;
-  j.cosine[0] = 1.0;
-  for (int m = 0; m < JUMP_MAX; ++m) {
-    j.sine[m + 1] = j.sine[m] * r.step_cos + j.cosine[m] * r.step_sin;
-    j.cosine[m + 1] = j.cosine[m] * r.step_cos - j.sine[m] * r.step_sin;
-  }
-  return j;
-}
-
-scaled_rotation jumped(const scaled_rotation &r, const jumps &j, int m) {
-  scaled_rotation next = r;
-  next.s = r.s * j.cosine[m] + r.c * j.sine[m];
-  next.c = r.c * j.cosine[m] - r.s * j.sine[m];
-  return next;
-}
+// The walk below so jumps on to the entry just before the estimate is
+// predicted to cross its next rounding boundary, decides the entry it lands
+// on, and fills those it passed where that entry prints the value it left;
+// then it steps by one across the boundary and decides as decide_run does.
+// Every entry it lands on or steps to is estimated by the same form from
+// the run's seed, so each stands within the bound above however it was
+// reached.
 
 // The crests lie at the angles pi/2 + k pi: at entry (k + 1/2) q - h, where
 // q is half a turn in entries (count, times 2 pi over the turn, halved) and
@@ -369,6 +408,10 @@ template <bool ZERO_HAS_SIGN> printed_value rounded_far(std::int64_t t, const de
   return {(ZERO_HAS_SIGN ? t : whole) < 0, magnitude};
 }
 
+std::int64_t fixed_of(double e) {
+  return static_cast<std::int64_t>(e);
+}
+
 bool near_grid(std::int64_t t, const decision &d) {
   return ((static_cast<std::uint64_t>(t) + d.near) & (d.half - 1)) < 2 * d.near;
 }
@@ -379,61 +422,84 @@ printed_value decided(const table_params &params, int i, std::int64_t t, const d
                          : rounded_far<ZERO_HAS_SIGN>(t, d);
 }
 
-// How far to try a jump from the estimate t, rising by `slope` (in fixed
-// point) an entry: the entries that reach its next boundary at the present
-// slope, at most `room`; 1 or 0 for a single step.
-int jump_length(std::int64_t t, double slope, int room, const decision &d) {
-  const auto cell = static_cast<std::uint64_t>(t + static_cast<std::int64_t>(d.half)) &
-                    d.fraction_mask; // from the boundary below
-  const double ahead =
-      slope > 0 ? d.scale.one - static_cast<double>(cell) : static_cast<double>(cell);
-  const double most = std::min(room, JUMP_MAX);
-  return static_cast<int>(ahead < std::fabs(slope) * most ? ahead / std::fabs(slope) : most);
+// How far to jump from entry k of a run, whose estimate is e (in fixed
+// point): to the last entry before the estimate reaches its next rounding
+// boundary, `ahead` of it, or `room` where it does not reach that far. The
+// sine's slope c * w and bend -s * w^2 there (w = sin step) give the
+// crossing to second order: x0 = ahead / slope, then again at the slope
+// half way there. Only the speed rests on it: a landing that misses is
+// tried again at half the length.
+int predicted_length(const scaled_seed &r, const rotations &j, int k, double e, int room,
+                     const decision &d) {
+  const double w = j.sine[1];
+  const double slope = (r.c * j.cosine[k] - r.s * j.sine[k]) * w;
+  const auto t = static_cast<std::uint64_t>(fixed_of(e));
+  const auto cell = static_cast<double>((t + d.half) & d.fraction_mask);
+  const bool rising = slope > 0;
+  const double ahead = rising ? d.scale.one - cell : cell;
+  const double rate = rising ? slope : -slope;
+  const double bend = (rising ? r.offset - e : e - r.offset) * (w * w);
+  const double midway = rate + bend * (ahead / rate) / 2;
+  // Falls through where the slope is gone before the boundary (and for a
+  // NaN of no slope at all).
+  const double x = midway > 0 ? ahead / midway : room;
+  return x < room ? static_cast<int>(x) : room;
 }
 
 bool same(printed_value a, printed_value b) {
   return a.negative == b.negative && a.magnitude == b.magnitude;
 }
 
-// One run of the estimate, walked: entries first .. first + n - 1, with
-// the last entry before the next crest in `crest_last` (updated as the walk
-// passes it). Calls emit(value, count) for each run of equal values, in
-// order.
+// Where the walk stands: the value of the run it is in, how many entries
+// so far print it, and the last entry before the next crest.
+struct walk_state {
+  printed_value current;
+  int count;
+  int crest_last;
+};
+
+// One run of the estimate, walked: entries first .. first + n - 1, carried
+// on from `at`. Calls emit(value, count) for each run of equal values that
+// ends, in order.
 template <bool ZERO_HAS_SIGN, typename Emit>
-void walk_run(const table_params &params, int first, int n, const decision &d, scaled_rotation r,
-              const jumps &j, int &crest_last, Emit emit) {
-  printed_value current =
-      decided<ZERO_HAS_SIGN>(params, first, static_cast<std::int64_t>(r.s + r.offset), d);
-  int count = 1;
+void walk_run(const table_params &params, int first, int n, const decision &d, const scaled_seed &r,
+              const rotations &j, walk_state &at, Emit emit) {
+  printed_value current = at.current;
+  int count = at.count;
+  int crest_last = at.crest_last;
+  const auto join = [&](int i, double e) {
+    const printed_value v = decided<ZERO_HAS_SIGN>(params, i, fixed_of(e), d);
+    if (count > 0 && same(v, current)) {
+      ++count;
+      return;
+    }
+    if (count > 0) emit(current, count);
+    current = v;
+    count = 1;
+  };
+  double e = estimate_at(r, j, 0);
+  join(first, e);
   for (int k = 0; k + 1 < n;) {
     const int i = first + k;
     if (i > crest_last) crest_last = last_before_crest(params, i);
-    const auto t = static_cast<std::int64_t>(r.s + r.offset);
     const int room = std::min(n - 1 - k, crest_last - i);
-    int length = room >= 2 ? jump_length(t, r.c * r.step_sin, room, d) : 1;
-    for (; length > 1; length /= 2) {
-      const scaled_rotation next = jumped(r, j, length);
-      const auto landed = static_cast<std::int64_t>(next.s + next.offset);
-      if (near_grid(landed, d) || !same(rounded_far<ZERO_HAS_SIGN>(landed, d), current)) continue;
-      count += length;
-      r = next;
-      k += length;
-      break;
+    if (room >= 2) {
+      for (int length = predicted_length(r, j, k, e, room, d); length > 1; length /= 2) {
+        const double landed = estimate_at(r, j, k + length);
+        const std::int64_t t = fixed_of(landed);
+        if (near_grid(t, d) || !same(rounded_far<ZERO_HAS_SIGN>(t, d), current)) continue;
+        count += length;
+        k += length;
+        e = landed;
+        break;
+      }
+      if (k + 1 == n) break;
     }
-    if (length > 1) continue;
-    r = jumped(r, j, 1);
     ++k;
-    const printed_value v =
-        decided<ZERO_HAS_SIGN>(params, first + k, static_cast<std::int64_t>(r.s + r.offset), d);
-    if (same(v, current)) {
-      ++count;
-    } else {
-      emit(current, count);
-      current = v;
-      count = 1;
-    }
+    e = estimate_at(r, j, k);
+    join(first + k, e);
   }
-  emit(current, count);
+  at = {current, count, crest_last};
 }
 
 double bound_on_turn(const table_params &params) {
@@ -463,18 +529,19 @@ bool walks(const table_params &params) {
 }
 
 // The walk over entries first .. first + n - 1, emit(value, count) for each
-// run of equal values (two runs in a row may have the same value, where a
-// seed falls within a run).
+// run of equal values.
 template <typename Emit>
 void walk(const table_params &params, int first, int n, const decision &d, Emit emit) {
   const bool constant = params.turn == turn_kind::constant;
-  int crest_last = -1;
-  for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_rotation &r) {
+  walk_state at{{false, 0}, 0, -1};
+  const rotations &j = rotations_for(params);
+  for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_seed &r) {
     if (constant)
-      walk_run<true>(params, first + seeded, m, d, r, jumps_of(r), crest_last, emit);
+      walk_run<true>(params, first + seeded, m, d, r, j, at, emit);
     else
-      walk_run<false>(params, first + seeded, m, d, r, jumps_of(r), crest_last, emit);
+      walk_run<false>(params, first + seeded, m, d, r, j, at, emit);
   });
+  emit(at.current, at.count);
 }
 
 } // namespace
@@ -488,30 +555,34 @@ void printed_entries(const table_params &params, int first, int n, printed_value
     return;
   }
   const bool constant = params.turn == turn_kind::constant;
-  for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_rotation &r) {
+  const rotations &j = rotations_for(params);
+  for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_seed &r) {
+    double estimate[SEED_EVERY];
+    estimate_run(r, j, m, estimate);
     if (constant)
-      decide_run<true>(params, first + seeded, m, out + seeded, d, r);
+      decide_run<true>(params, first + seeded, m, out + seeded, d, estimate);
     else
-      decide_run<false>(params, first + seeded, m, out + seeded, d, r);
+      decide_run<false>(params, first + seeded, m, out + seeded, d, estimate);
   });
 }
 
 int printed_runs(const table_params &params, int first, int n, printed_run *out) {
   int runs = 0;
-  const auto emit = [&](printed_value v, int count) {
-    if (runs > 0 && same(out[runs - 1].value, v))
-      out[runs - 1].count += count;
-    else
-      out[runs++] = {v, count};
-  };
   if (walks(params)) {
-    walk(params, first, n, decision_for(params, margins_for(params)), emit);
+    walk(params, first, n, decision_for(params, margins_for(params)),
+         [&](printed_value v, int count) {
+           out[runs++] = {v, count};
+         });
     return runs;
   }
   printed_value block[ENTRY_BLOCK];
   printed_entries(params, first, n, block);
-  for (int k = 0; k < n; ++k)
-    emit(block[k], 1);
+  for (int k = 0; k < n; ++k) {
+    if (runs > 0 && same(out[runs - 1].value, block[k]))
+      ++out[runs - 1].count;
+    else
+      out[runs++] = {block[k], 1};
+  }
   return runs;
 }
 
@@ -531,16 +602,17 @@ std::int64_t exact_path_count() {
 double estimate_bound(const table_params &params) {
   if (params.turn == turn_kind::two_pi) return bound_on_turn(params);
   if (!is_wide(params)) return ESTIMATE_BOUND;
-  const double sine_error = 1.25e-14 + (seed_every(params) - 1) * 6.7e-16;
   const auto maxsine = static_cast<double>(std::llabs(params.maxsine));
   const auto offset = static_cast<double>(std::llabs(params.offset));
-  return maxsine * sine_error + 4 * U * (maxsine + offset);
+  return maxsine * WIDE_SINE_ERROR + 6 * U * (maxsine + offset);
 }
 
 void estimated_entries(const table_params &params, int first, int n, double *out) {
   const fixed_scale scale = scale_for(params);
-  for_each_run(params, first, n, scale, [&](int seeded, int m, scaled_rotation r) {
+  const rotations &j = rotations_for(params);
+  for_each_run(params, first, n, scale, [&](int seeded, int m, const scaled_seed &r) {
+    estimate_run(r, j, m, out + seeded);
     for (int k = 0; k < m; ++k)
-      out[seeded + k] = next_scaled(r) / scale.one;
+      out[seeded + k] /= scale.one;
   });
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <type_traits>
@@ -26,9 +27,69 @@ template <typename F> auto with_value_size(int bits, F f) {
   }
 }
 
+// A word's bytes the other way round.
+constexpr std::uint64_t byte_swapped(std::uint64_t x) {
+#if defined(__GNUC__)
+  return __builtin_bswap64(x);
+#else
+  x = (x & 0x00FF00FF00FF00FF) << 8 | (x >> 8 & 0x00FF00FF00FF00FF);
+  x = (x & 0x0000FFFF0000FFFF) << 16 | (x >> 16 & 0x0000FFFF0000FFFF);
+  return x << 32 | x >> 32;
+#endif
+}
+
+// Whether a value of 2 or 4 bytes in the given order is the machine's word.
+constexpr bool native_order(bool big) {
+  return big == (std::endian::native == std::endian::big);
+}
+
+// The low SIZE bytes of u at `at`, in the given byte order: 2 or 4 stored as
+// one word, turned round where the machine's order is the other.
+template <std::size_t SIZE, bool BIG> void store_value(std::uint8_t *at, std::uint64_t u) {
+  if constexpr (SIZE == 2 || SIZE == 4) {
+    if constexpr (!native_order(BIG)) u = byte_swapped(u) >> (64 - 8 * SIZE);
+    const auto word = static_cast<std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t>>(u);
+    std::memcpy(at, &word, SIZE);
+  } else {
+    for (std::size_t b = 0; b < SIZE; ++b)
+      at[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+  }
+}
+
 } // namespace
 
 namespace {
+
+// A word of 8 bytes holding the SIZE bytes at `at` (SIZE is 1, 2 or 4) over
+// and over: equal to the 8 bytes of a run of that value, in either byte
+// order, as both are the same bytes in memory.
+template <std::size_t SIZE> std::uint64_t repeated(const std::uint8_t *at) {
+  static_assert(SIZE == 1 || SIZE == 2 || SIZE == 4);
+  using unit = std::conditional_t<SIZE == 1, std::uint8_t,
+                                  std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t>>;
+  unit value = 0;
+  std::memcpy(&value, at, SIZE);
+  return value * (~std::uint64_t{0} / ((std::uint64_t{1} << (8 * SIZE)) - 1));
+}
+
+// count copies of the SIZE bytes of value at `at`; returns their end. For
+// 1, 2 or 4 bytes, 16 bytes at a time: up to 15 bytes past the end are
+// written, which the next run overwrites (image_bytes has room for them).
+template <std::size_t SIZE>
+std::uint8_t *put_run(std::uint8_t *at, const std::uint8_t (&value)[SIZE], int count) {
+  std::uint8_t *const end = at + static_cast<std::size_t>(count) * SIZE;
+  if constexpr (SIZE == 3) {
+    for (; at != end; at += SIZE)
+      std::memcpy(at, value, SIZE);
+  } else {
+    const std::uint64_t pattern = repeated<SIZE>(value);
+    for (; at < end; at += 16) {
+      std::memcpy(at, &pattern, 8);
+      std::memcpy(at + 8, &pattern, 8);
+    }
+  }
+  return end;
+}
 
 // fill_image with the value's size and byte order as constants. The range
 // starts at the first value; each later one widens it.
@@ -41,13 +102,18 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
   std::uint8_t *at = out.bytes;
   std::int64_t low = 0, high = 0;
   const int last = span.first + span.entries;
+  out.run_count = 0;
   if (values_repeat(params)) {
-    // In runs of equal values, as most tables' come: a run's bytes are
-    // made once.
+    // The runs are kept while they fit, as printed_runs gives them: a run a
+    // block of entries cuts stays two.
+    bool kept = true;
+    std::uint32_t *kept_end = out.runs;
     printed_run runs[ENTRY_BLOCK];
     for (int first = span.first; first < last; first += ENTRY_BLOCK) {
       const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
       if (first == span.first) low = high = signed_value(runs[0].value);
+      kept = kept && static_cast<std::size_t>(kept_end - out.runs) + static_cast<std::size_t>(m) <=
+                         IMAGE_RUNS_MAX;
       for (const printed_run *r = runs; r != runs + m; ++r) {
         const std::int64_t v = signed_value(r->value);
         low = std::min(low, v);
@@ -56,10 +122,11 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
         std::uint8_t bytes[SIZE] = {};
         for (std::size_t b = 0; b < SIZE; ++b)
           bytes[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
-        for (int k = 0; k < r->count; ++k, at += SIZE)
-          std::memcpy(at, bytes, SIZE);
+        at = put_run(at, bytes, r->count);
+        if (kept) *kept_end++ = static_cast<std::uint32_t>(r->count);
       }
     }
+    out.run_count = kept ? static_cast<std::size_t>(kept_end - out.runs) : 0;
     out.size = static_cast<std::size_t>(at - out.bytes);
     out.range = {low, high};
     return;
@@ -73,9 +140,7 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
       low = std::min(low, v);
       high = std::max(high, v);
       // Conversion to an unsigned type is modulo its range.
-      const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-      for (std::size_t b = 0; b < SIZE; ++b)
-        at[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
+      store_value<SIZE, BIG>(at, static_cast<std::uint64_t>(v) & mask);
       at += SIZE;
     }
   }
@@ -142,38 +207,68 @@ void put(text_out &t, std::string_view text) {
   t.end = std::copy(text.begin(), text.end(), t.end);
 }
 
-void put_hex(text_out &t, std::uint8_t byte) {
-  std::memcpy(t.end, &HEX_PAIRS[std::size_t{2} * byte], 2);
-  t.end += 2;
+// The sum of 16 bytes, 8 at a time: each word's bytes split into four lanes
+// of 16 bits (two bytes each, at most 4 * 255 with the other word's), which
+// one multiplication adds into its top lane (at most 16 * 255: no carry
+// leaves a lane).
+unsigned sum_of_16(const std::uint8_t *bytes) {
+  constexpr std::uint64_t EVEN = 0x00FF00FF00FF00FF;
+  std::uint64_t first = 0, second = 0;
+  std::memcpy(&first, bytes, 8);
+  std::memcpy(&second, bytes + 8, 8);
+  const std::uint64_t lanes =
+      (first & EVEN) + (first >> 8 & EVEN) + (second & EVEN) + (second >> 8 & EVEN);
+  return static_cast<unsigned>((lanes * 0x0001000100010001) >> 48);
 }
 
-// The records of a loader's format sum their bytes for the checksum.
-struct record {
-  text_out &t;
-  unsigned sum;
-};
+// A full record's data bytes: their count is a constant, so that the loops
+// over them unroll.
+constexpr std::size_t RECORD_DATA = 16;
 
-void put_byte(record &r, std::uint8_t byte) {
-  put_hex(r.t, byte);
-  r.sum += byte;
-}
-
-// Through a local pointer and sum: a store through t.end could change
-// t.end itself, which would then be read again after every character.
-void put_bytes(record &r, const std::uint8_t *bytes, std::size_t n) {
-  char *at = r.t.end;
-  unsigned sum = r.sum;
-  for (std::size_t k = 0; k < n; ++k, at += 2) {
-    std::memcpy(at, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
+// The sum of n bytes, which the records of a loader's format check.
+unsigned sum_of(const std::uint8_t *bytes, std::size_t n) {
+  if (n == RECORD_DATA) return sum_of_16(bytes);
+  unsigned sum = 0;
+  for (std::size_t k = 0; k < n; ++k)
     sum += bytes[k];
+  return sum;
+}
+
+// The hex pairs of n bytes at `at`; returns their end.
+char *put_pairs(char *at, const std::uint8_t *bytes, std::size_t n) {
+  if (n == RECORD_DATA) {
+    for (std::size_t k = 0; k < RECORD_DATA; ++k)
+      std::memcpy(at + 2 * k, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
+    return at + 2 * RECORD_DATA;
   }
-  r.t.end = at;
-  r.sum = sum;
+  for (std::size_t k = 0; k < n; ++k, at += 2)
+    std::memcpy(at, &HEX_PAIRS[std::size_t{2} * bytes[k]], 2);
+  return at;
+}
+
+// A record's bytes in hex pairs: its head of H bytes, but for the last
+// `unused` (which are 0, and whose pairs the data then overwrite), then its
+// data; then the byte check(sum) and the line's end. Through a local
+// pointer: a store through t.end could change t.end itself, which would then
+// be read again after every character.
+template <std::size_t H, typename Check>
+void put_record(text_out &t, std::size_t skip, const std::uint8_t (&head)[H], std::size_t unused,
+                const std::uint8_t *data, std::size_t n, Check check) {
+  unsigned sum = 0;
+  for (const std::uint8_t byte : head)
+    sum += byte;
+  const std::uint8_t last = check(sum + sum_of(data, n));
+  char *at = t.end + skip;
+  for (std::size_t k = 0; k < H; ++k)
+    std::memcpy(at + 2 * k, &HEX_PAIRS[std::size_t{2} * head[k]], 2);
+  at = put_pairs(at + 2 * (H - unused), data, n);
+  std::memcpy(at, &HEX_PAIRS[std::size_t{2} * last], 2);
+  at[2] = '\n';
+  t.end = at + 3;
 }
 
 // Intel HEX: ':', the count, a 16-bit address, the type, the data, and the
 // byte that brings the sum to zero.
-constexpr std::size_t RECORD_DATA = 16;
 
 // The image's length: the table's bytes, then the fill up to --size.
 std::uint64_t length_of(const image_bytes &image, const image_layout &layout) {
@@ -192,15 +287,12 @@ const std::uint8_t *bytes_at(const image_bytes &image, const image_layout &layou
 
 void ihex_record(text_out &t, std::size_t n, std::uint32_t address, std::uint8_t type,
                  const std::uint8_t *data) {
-  *t.end++ = ':';
-  record r{t, 0};
-  put_byte(r, static_cast<std::uint8_t>(n));
-  put_byte(r, static_cast<std::uint8_t>(address >> 8));
-  put_byte(r, static_cast<std::uint8_t>(address));
-  put_byte(r, type);
-  put_bytes(r, data, n);
-  put_hex(t, static_cast<std::uint8_t>(0x100 - (r.sum & 0xFF)));
-  *t.end++ = '\n';
+  const std::uint8_t head[] = {static_cast<std::uint8_t>(n),
+                               static_cast<std::uint8_t>(address >> 8),
+                               static_cast<std::uint8_t>(address), type};
+  t.end[0] = ':';
+  put_record(t, 1, head, 0, data, n,
+             [](unsigned sum) { return static_cast<std::uint8_t>(0x100 - (sum & 0xFF)); });
 }
 
 // Records hold 16-bit addresses: an extended linear address record gives the
@@ -234,15 +326,14 @@ bool write_ihex(text_out &t, const image_bytes &image, const image_layout &layou
 // in address_bytes bytes, the data, and the ones' complement of their sum.
 void srec_record(text_out &t, char type, std::uint32_t address, int address_bytes,
                  const std::uint8_t *data, std::size_t n) {
-  *t.end++ = 'S';
-  *t.end++ = type;
-  record r{t, 0};
-  put_byte(r, static_cast<std::uint8_t>(static_cast<std::size_t>(address_bytes) + n + 1));
-  for (int k = address_bytes - 1; k >= 0; --k)
-    put_byte(r, static_cast<std::uint8_t>(address >> (8 * k)));
-  put_bytes(r, data, n);
-  put_hex(t, static_cast<std::uint8_t>(~r.sum));
-  *t.end++ = '\n';
+  std::uint8_t head[5] = {
+      static_cast<std::uint8_t>(static_cast<std::size_t>(address_bytes) + n + 1)};
+  for (int k = 0; k < address_bytes; ++k)
+    head[1 + k] = static_cast<std::uint8_t>(address >> (8 * (address_bytes - 1 - k)));
+  t.end[0] = 'S';
+  t.end[1] = type;
+  put_record(t, 2, head, 4 - static_cast<std::size_t>(address_bytes), data, n,
+             [](unsigned sum) { return static_cast<std::uint8_t>(~sum); });
 }
 
 // S1, S2 or S3 data records by the highest address, closed by S9, S8 or S7;
@@ -275,59 +366,151 @@ bool write_srec(text_out &t, const image_bytes &image, const image_layout &layou
   return finish(t);
 }
 
-// Value k of the image, as the memory file's word of its width: SIZE bytes.
-template <std::size_t SIZE>
-std::uint64_t value_at(const image_bytes &image, const image_layout &layout, std::size_t k) {
-  const std::uint8_t *at = image.bytes + k * SIZE;
-  std::uint64_t value = 0;
-  for (std::size_t b = 0; b < SIZE; ++b)
-    value |= std::uint64_t{at[layout.big_endian ? SIZE - 1 - b : b]} << (8 * b);
-  return value;
-}
-
-// Calls f with the hex digits a value of `bits` bits takes, as a constant.
-template <typename F> auto with_digits(int bits, F f) {
-  switch ((bits + 3) / 4) {
-  case 1:
-    return f(std::integral_constant<int, 1>{});
-  case 2:
-    return f(std::integral_constant<int, 2>{});
-  case 3:
-    return f(std::integral_constant<int, 3>{});
-  case 4:
-    return f(std::integral_constant<int, 4>{});
-  case 5:
-    return f(std::integral_constant<int, 5>{});
-  case 6:
-    return f(std::integral_constant<int, 6>{});
-  case 7:
-    return f(std::integral_constant<int, 7>{});
-  default:
-    return f(std::integral_constant<int, 8>{});
+// The value of the bytes at `from` (in the image's byte order, BIG or not)
+// in DIGITS hex digits at `at`, as many as its bits take and no more: a
+// reader of a memory that narrow warns at a digit too many. Its bytes from
+// the top, a pair of digits each, but for a top byte below 16 where the
+// count is odd, which takes one: the value is below 2^(4 * DIGITS).
+template <int DIGITS, bool BIG> void put_digits(char *at, const std::uint8_t *from) {
+  constexpr std::size_t SIZE = (DIGITS + 1) / 2;
+  for (std::size_t j = 0; j < SIZE; ++j) {
+    const std::uint8_t byte = from[BIG ? j : SIZE - 1 - j];
+    if (DIGITS % 2 == 1 && j == 0) {
+      *at++ = HEX_DIGITS[byte];
+    } else {
+      std::memcpy(at, &HEX_PAIRS[std::size_t{2} * byte], 2);
+      at += 2;
+    }
   }
 }
 
-// The value in DIGITS hex digits, as many as its bits take and no more: a
-// reader of a memory that narrow warns at a digit too many.
-template <int DIGITS> void put_value(text_out &t, std::uint64_t value) {
-  for (int k = DIGITS - 1; k >= 0; --k)
-    t.end[DIGITS - 1 - k] = HEX_DIGITS[(value >> (4 * k)) & 15];
-  t.end += DIGITS;
+// Writes past a line that the buffer must have room for: a model's copy.
+constexpr std::size_t LINE_SLACK = 32;
+
+// No part of a line differs within a run.
+struct same_lines {};
+constexpr same_lines SAME;
+
+// Lines of up to `line` characters (and at most LINE_SLACK more to be
+// overwritten) that fit in the buffer, flushing it where it has room for none.
+bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
+  auto room = static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end);
+  if (room < line + LINE_SLACK) {
+    if (!write_all(t.buffer, t.end, t.out)) return false;
+    t.end = t.buffer;
+    room = BUFFER_SIZE;
+  }
+  lines = (room - LINE_SLACK) / line;
+  return true;
 }
 
-// Calls each(k, put) for every value k of the image, in order, where put()
-// writes the value's digits.
-template <typename Each>
-bool for_each_value(text_out &t, const image_bytes &image, const image_layout &layout, Each each) {
-  return with_digits(layout.bits, [&](auto digits) {
-    constexpr std::size_t SIZE = (4 * digits() + 7) / 8;
+// The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
+// writes line k, of the value at `from`: LINE characters (and at most
+// LINE_SLACK more to be overwritten), and returns its end; as many lines at
+// a time as the buffer takes, through a local pointer (a store through t.end
+// could change t.end itself, which the compiler would then reload after
+// every character). Where the image holds its runs, a run's line is made
+// once, as a model whose first COPY bytes (at least a line) are copied for
+// each entry of the run, and then fix(at, k) writes what differs in line k
+// (the address's last pair); fix.start(model, k) writes into the model what
+// changes only every Fix::SEGMENT lines (the rest of the address), for the
+// lines from k.
+template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
+bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
+  static_assert(COPY <= LINE_SLACK);
+  // Lines of LINE characters that differ in nothing within a run.
+  constexpr bool SAME_LINES = std::is_same_v<Fix, same_lines>;
+  std::size_t lines = 0;
+  if (image.run_count == 0) {
+    const std::uint8_t *from = image.bytes;
     const std::size_t n = image.size / SIZE;
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::uint64_t value = value_at<SIZE>(image, layout, k);
-      if (!each(k, [&] { put_value<digits()>(t, value); })) return false;
+    for (std::size_t k = 0; k < n;) {
+      if (!lines_room(t, LINE, lines)) return false;
+      const std::size_t end = k + std::min(lines, n - k);
+      char *at = t.end;
+      for (; k < end; ++k, from += SIZE)
+        at = line(at, k, from);
+      t.end = at;
     }
     return true;
-  });
+  }
+  // The lines that fit before limit need no test, as a run's lines mostly
+  // do; a run that does not is cut where the buffer goes out.
+  char model[COPY + LINE_SLACK];
+  const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
+  char *at = t.end;
+  std::size_t k = 0;
+  // Locals: a character stored may alias any field of the image.
+  const std::uint8_t *const bytes = image.bytes;
+  const std::uint32_t *const runs_end = image.runs + image.run_count;
+  for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
+    line(model, k, bytes + k * SIZE);
+    if constexpr (SAME_LINES) {
+      // The line as often as COPY bytes hold it, copied at once.
+      for (std::size_t j = 1; j < COPY / LINE; ++j)
+        std::memcpy(model + j * LINE, model, LINE);
+    }
+    for (std::size_t left = *r; left > 0;) {
+      std::size_t n = left;
+      if (static_cast<std::size_t>(limit - at) < n * LINE) {
+        n = static_cast<std::size_t>(limit - at) / LINE;
+        if (n == 0) {
+          if (!write_all(t.buffer, at, t.out)) return false;
+          at = t.buffer;
+          n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+        }
+      }
+      left -= n;
+      if constexpr (SAME_LINES) {
+        for (std::size_t j = 0; j < n; j += COPY / LINE)
+          std::memcpy(at + j * LINE, model, COPY);
+        at += n * LINE;
+        k += n;
+      } else {
+        for (const std::size_t end = k + n; k < end;) {
+          fix.start(model, k);
+          for (const std::size_t stop = std::min(end, (k | (Fix::SEGMENT - 1)) + 1); k < stop;
+               ++k, at += LINE) {
+            std::memcpy(at, model, COPY);
+            fix(at, k);
+          }
+        }
+      }
+    }
+  }
+  t.end = at;
+  return true;
+}
+
+// Calls f with the hex digits a value of `bits` bits takes, and its byte
+// order, as constants.
+template <typename F> bool with_digits(int bits, bool big_endian, F f) {
+  const auto ordered = [&](auto digits) {
+    return big_endian ? f(digits, std::true_type{}) : f(digits, std::false_type{});
+  };
+  switch ((bits + 3) / 4) {
+  case 1:
+    return ordered(std::integral_constant<int, 1>{});
+  case 2:
+    return ordered(std::integral_constant<int, 2>{});
+  case 3:
+    return ordered(std::integral_constant<int, 3>{});
+  case 4:
+    return ordered(std::integral_constant<int, 4>{});
+  case 5:
+    return ordered(std::integral_constant<int, 5>{});
+  case 6:
+    return ordered(std::integral_constant<int, 6>{});
+  case 7:
+    return ordered(std::integral_constant<int, 7>{});
+  default:
+    return ordered(std::integral_constant<int, 8>{});
+  }
+}
+
+// The bytes a value of DIGITS hex digits takes.
+constexpr std::size_t size_of_digits(int digits) {
+  return static_cast<std::size_t>(4 * digits + 7) / 8;
 }
 
 std::size_t values_of(const image_bytes &image, const image_layout &layout) {
@@ -335,80 +518,18 @@ std::size_t values_of(const image_bytes &image, const image_layout &layout) {
 }
 
 // One value a line, as $readmemh reads it: hex digits of the memory's width.
-// The readable definition; write_mem takes it for values wider than 16 bits.
-bool write_mem_by_value(text_out &t, const image_bytes &image, const image_layout &layout) {
-  const bool written = for_each_value(t, image, layout, [&](std::size_t, auto put_digits) {
-    if (!make_room(t)) return false;
-    put_digits();
-    *t.end++ = '\n';
-    return true;
-  });
-  return written && finish(t);
-}
-
-// A narrow value's DIGITS hex digits (1 to 4) at `at`, two at a time.
-template <int DIGITS> void put_narrow(char *at, unsigned value) {
-  if constexpr (DIGITS % 2 == 1) {
-    at[0] = HEX_DIGITS[value >> (4 * DIGITS - 4)];
-    if constexpr (DIGITS == 3) std::memcpy(at + 1, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
-  } else {
-    if constexpr (DIGITS == 4) std::memcpy(at, &HEX_PAIRS[std::size_t{2} * (value >> 8)], 2);
-    std::memcpy(at + DIGITS - 2, &HEX_PAIRS[std::size_t{2} * (value & 255)], 2);
-  }
-}
-
-// Calls line(at, k, value) for every value k of up to 16 bits (SIZE bytes
-// each), which writes the line at `at` (at most LINE characters) and returns
-// its end; as many lines at a time as the buffer takes, through a local
-// pointer: a store through t.end could change t.end itself, which the
-// compiler would then reload after every character.
-template <std::size_t SIZE, bool BIG, std::size_t LINE, typename Line>
-bool for_each_narrow(text_out &t, const image_bytes &image, Line line) {
-  const std::uint8_t *from = image.bytes;
-  const std::size_t n = image.size / SIZE;
-  for (std::size_t k = 0; k < n;) {
-    auto room = static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end) / LINE;
-    if (room == 0) {
-      if (!write_all(t.buffer, t.end, t.out)) return false;
-      t.end = t.buffer;
-      room = BUFFER_SIZE / LINE;
-    }
-    const std::size_t end = k + std::min(room, n - k);
-    char *at = t.end;
-    for (; k < end; ++k, from += SIZE) {
-      const unsigned value = SIZE == 1 ? from[0]
-                             : BIG     ? unsigned{from[0]} << 8 | from[1]
-                                       : unsigned{from[1]} << 8 | from[0];
-      at = line(at, k, value);
-    }
-    t.end = at;
-  }
-  return true;
-}
-
-// Calls f(digits, big) with the digits of values of `bits` <= 16 bits and
-// their byte order as constants.
-template <typename F> bool with_narrow(int bits, bool big_endian, F f) {
-  return with_digits(bits, [&](auto digits) {
-    if constexpr (digits() <= 4) {
-      return big_endian ? f(digits, std::true_type{}) : f(digits, std::false_type{});
-    } else {
-      return false;
-    }
-  });
-}
-
 bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
-  if (layout.bits > 16) return write_mem_by_value(t, image, layout);
-  return with_narrow(layout.bits, layout.big_endian, [&](auto digits, auto big) {
-    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
-    return for_each_narrow<SIZE, big(), digits() + 1>(
+  return with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+    constexpr int D = digits();
+    constexpr bool BIG = big();
+    return for_each_line<size_of_digits(D), D + 1, 16>(
                t, image,
-               [digits](char *at, std::size_t, unsigned value) {
-                 put_narrow<digits()>(at, value);
-                 at[digits()] = '\n';
-                 return at + digits() + 1;
-               }) &&
+               [](char *at, std::size_t, const std::uint8_t *from) {
+                 put_digits<D, BIG>(at, from);
+                 at[D] = '\n';
+                 return at + D + 1;
+               },
+               SAME) &&
            finish(t);
   });
 }
@@ -421,6 +542,40 @@ void put_decimal(text_out &t, std::size_t n) {
     n /= 10;
   } while (n != 0);
   put(t, {at, static_cast<std::size_t>(digits + sizeof digits - at)});
+}
+
+// The address k of a MIF line in A hex digits (an even count) at `at`.
+template <int A> void put_address(char *at, std::size_t k) {
+  for (int shift = 4 * A - 8; shift >= 0; shift -= 8, at += 2)
+    std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
+}
+
+// A MIF line's address within a run: its last pair for each line, the rest
+// in the model.
+template <int A> struct mif_address {
+  static constexpr std::size_t SEGMENT = 256;
+  void start(char *model, std::size_t k) const { put_address<A>(model + 1, k); }
+  void operator()(char *at, std::size_t k) const {
+    std::memcpy(at + A - 1, &HEX_PAIRS[2 * (k & 255)], 2);
+  }
+};
+
+// MIF lines of A address digits and D value digits.
+template <int A, int D, bool BIG> bool put_mif_lines(text_out &t, const image_bytes &image) {
+  constexpr std::size_t LINE = 1 + A + 3 + D + 2;
+  return for_each_line < size_of_digits(D), LINE,
+         LINE <= 16 ? 16
+                    : 32 > (
+                               t, image,
+                               [](char *at, std::size_t k, const std::uint8_t *from) {
+                                 at[0] = '\t';
+                                 put_address<A>(at + 1, k);
+                                 std::memcpy(at + 1 + A, " : ", 3);
+                                 put_digits<D, BIG>(at + 4 + A, from);
+                                 std::memcpy(at + 4 + A + D, ";\n", 2);
+                                 return at + LINE;
+                               },
+                               mif_address<A>{});
 }
 
 // The width and depth, both radixes, then "address : value;" for every
@@ -436,80 +591,50 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
   put(t, ";\nDEPTH=");
   put_decimal(t, n);
   put(t, ";\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n");
-  const auto narrow = [&](auto digits, auto big) {
-    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
-    const int top = 4 * address_digits - 8;
-    return for_each_narrow<SIZE, big(), 24>(
-        t, image, [digits, top](char *at, std::size_t k, unsigned value) {
-          *at++ = '\t';
-          if (top == 8) {
-            // Four digits, as nearly every image has: no loop.
-            std::memcpy(at, &HEX_PAIRS[2 * ((k >> 8) & 255)], 2);
-            std::memcpy(at + 2, &HEX_PAIRS[2 * (k & 255)], 2);
-            at += 4;
-          } else {
-            for (int shift = top; shift >= 0; shift -= 8, at += 2)
-              std::memcpy(at, &HEX_PAIRS[2 * ((k >> shift) & 255)], 2);
-          }
-          at[0] = ' ';
-          at[1] = ':';
-          at[2] = ' ';
-          put_narrow<digits()>(at + 3, value);
-          at[3 + digits()] = ';';
-          at[4 + digits()] = '\n';
-          return at + 5 + digits();
-        });
-  };
-  const bool written = layout.bits <= 16
-                           ? with_narrow(layout.bits, layout.big_endian, narrow)
-                           : for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
-                               if (!make_room(t)) return false;
-                               *t.end++ = '\t';
-                               // An even count of digits: a byte's two at a time.
-                               for (int shift = 4 * address_digits - 8; shift >= 0; shift -= 8)
-                                 put_hex(t, static_cast<std::uint8_t>(k >> shift));
-                               put(t, " : ");
-                               put_digits();
-                               put(t, ";\n");
-                               return true;
-                             });
+  const bool written = with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+    switch (address_digits) {
+    case 4:
+      return put_mif_lines<4, digits(), big()>(t, image);
+    case 6:
+      return put_mif_lines<6, digits(), big()>(t, image);
+    default:
+      return put_mif_lines<8, digits(), big()>(t, image);
+    }
+  });
   if (!written || !make_room(t)) return false;
   put(t, "END;\n");
   return finish(t);
 }
 
 // The radix, then the vector: values separated by commas, one a line, the
-// last ended by ';'.
+// last ended by ';' (which replaces its comma, still in the buffer).
 bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout) {
-  const std::size_t n = values_of(image, layout);
   put(t, "memory_initialization_radix=16;\nmemory_initialization_vector=\n");
-  const auto narrow = [&](auto digits, auto big) {
-    constexpr std::size_t SIZE = digits() > 2 ? 2 : 1;
-    return for_each_narrow<SIZE, big(), digits() + 2>(
-        t, image, [digits, n](char *at, std::size_t k, unsigned value) {
-          put_narrow<digits()>(at, value);
-          at[digits()] = k + 1 < n ? ',' : ';';
-          at[digits() + 1] = '\n';
-          return at + digits() + 2;
-        });
-  };
-  if (layout.bits <= 16) return with_narrow(layout.bits, layout.big_endian, narrow) && finish(t);
-  const bool written = for_each_value(t, image, layout, [&](std::size_t k, auto put_digits) {
-    if (!make_room(t)) return false;
-    put_digits();
-    *t.end++ = k + 1 < n ? ',' : ';';
-    *t.end++ = '\n';
-    return true;
+  const bool written = with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+    constexpr int D = digits();
+    constexpr bool BIG = big();
+    return for_each_line<size_of_digits(D), D + 2, 16>(
+        t, image,
+        [](char *at, std::size_t, const std::uint8_t *from) {
+          put_digits<D, BIG>(at, from);
+          std::memcpy(at + D, ",\n", 2);
+          return at + D + 2;
+        },
+        SAME);
   });
-  return written && finish(t);
+  if (!written) return false;
+  t.end[-2] = ';';
+  return finish(t);
 }
 
 // The table's bytes, then the fill up to the image's length, a block at a time.
 bool write_binary(const image_bytes &image, const image_layout &layout, std::FILE *out) {
   if (std::fwrite(image.bytes, 1, image.size, out) != image.size) return false;
+  std::uint64_t left = length_of(image, layout) - image.size;
+  if (left == 0) return true;
   std::uint8_t fill[BUFFER_SIZE];
   std::fill(std::begin(fill), std::end(fill), layout.fill);
-  for (std::uint64_t left = length_of(image, layout) - image.size; left > 0;) {
+  while (left > 0) {
     const auto n = static_cast<std::size_t>(std::min(std::uint64_t{BUFFER_SIZE}, left));
     if (std::fwrite(fill, 1, n, out) != n) return false;
     left -= n;

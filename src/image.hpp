@@ -22,12 +22,24 @@ inline constexpr std::size_t bytes_per_value(int bits) {
   return static_cast<std::size_t>(bits + 7) / 8;
 }
 
+// Room past the bytes that a run's copies may write over, 16 at a time.
+inline constexpr std::size_t IMAGE_BYTES_SLACK = 16;
+
+// The most runs of equal values an image keeps; a table of more has its
+// text forms spelled from the bytes alone.
+inline constexpr std::size_t IMAGE_RUNS_MAX = std::size_t{1} << 16;
+
 // A table's values, modulo 2^bits in bytes_per_value(bits) bytes each, in
 // the order chosen, in order, and the range of the values before the modulo.
 struct image_bytes {
-  std::uint8_t bytes[IMAGE_BYTES_MAX];
+  std::uint8_t bytes[IMAGE_BYTES_MAX + IMAGE_BYTES_SLACK];
   std::size_t size;
   value_range range;
+  // The values' runs of equal ones, in order, each the count of its values,
+  // where they come so (values_repeat) in no more than IMAGE_RUNS_MAX: the
+  // text forms then make a run's line once. Else run_count is 0.
+  std::uint32_t runs[IMAGE_RUNS_MAX];
+  std::size_t run_count;
 };
 
 // The entries of span into out: one pass. span.entries must be 1 to SPAN_MAX.

@@ -76,24 +76,134 @@ inline char *put_four(char *out, std::uint32_t n) {
 
 inline constexpr bool LITTLE = std::endian::native == std::endian::little;
 
+// The eight digits of n < 10^8, each as its value in a byte of a word, the
+// bytes in the order they print. Lanes in one word: n splits into its first
+// and last four digits (32-bit lanes), each of those into two pairs (16-bit
+// lanes), each pair into two digits (bytes). In a lane, v * 10486 >> 20 is
+// v / 100 for every v < 10^4 (10486 / 2^20 exceeds 1/100 by 2.3e-7, which
+// adds less than 0.0023 to the 0.99 that the fraction of v / 100 reaches at
+// most), and v * 103 >> 10 is v / 10 for every v < 100 (the excess of
+// 103 / 1024 over 1/10 adds less than 0.06 to 0.9). No product leaves its
+// lane (10^4 * 10486 < 2^32, 100 * 103 < 2^16), and the mask drops what the
+// shift brings down from the lane above. render_test checks every n.
+// Each split is written as one multiplication and an addition: the lane's
+// quotient q stays where it is and the remainder v - c * q moves up by the
+// new lane's width w (or the other way round on a big-endian machine),
+// which is v << w plus q * (1 - c << w) in the arithmetic of the word
+// (v + q * ((1 << w) - c)).
+inline std::uint64_t digit_lanes(std::uint32_t n) {
+  constexpr auto split = [](std::uint64_t c, int w) {
+    return LITTLE ? 1 - (c << w) : (std::uint64_t{1} << w) - c;
+  };
+  const std::uint64_t first = n / 10000;
+  std::uint64_t x = (LITTLE ? std::uint64_t{n} << 32 : n) + first * split(10000, 32);
+  std::uint64_t q = (x * 10486 >> 20) & 0x0000007F0000007FU;
+  x = (LITTLE ? x << 16 : x) + q * split(100, 16);
+  q = (x * 103 >> 10) & 0x000F000F000F000FU;
+  return (LITTLE ? x << 8 : x) + q * split(10, 8);
+}
+
+inline constexpr std::uint64_t ZERO_DIGITS = 0x3030303030303030U;
+
 // The eight digits of n < 10^8, leading zeros included, as the bytes of a
-// word in the order they print. n * 2^32 / 10^6 in fixed point holds the
-// first pair in its whole part; each multiplication of the fraction by 100
-// brings up the next. The constant is 2^48 / 10^6 rounded up and the
-// truncation is made up by one unit, so that the fixed point never lies
-// below n / 10^6, and above it by at most 442 units: 4.4e8 after the three
-// multiplications, short of the 2^32 that would move a digit.
-// render_test checks every n.
+// word in the order they print.
 inline std::uint64_t eight_digits(std::uint32_t n) {
-  std::uint64_t y = (std::uint64_t{n} * 281474977U >> 16) + 1;
-  std::uint64_t word = 0;
-  for (int k = 0; k < 4; ++k) {
-    std::uint16_t pair = 0;
-    std::memcpy(&pair, DIGIT_PAIRS + std::size_t{2} * (y >> 32), 2);
-    word |= std::uint64_t{pair} << (LITTLE ? 16 * k : 48 - 16 * k);
-    y = (y & 0xFFFFFFFFU) * 100;
+  return digit_lanes(n) | ZERO_DIGITS;
+}
+
+// The four digits of n < 10^4 as digit_lanes makes them, in a 32-bit
+// word: n * 5243 >> 19 is n / 100 for every n < 10^4 (5243 / 2^19 exceeds
+// 1/100 by 2.3e-7), then each pair as there.
+inline std::uint32_t four_lanes(std::uint32_t n) {
+  constexpr auto split = [](std::uint32_t c, int w) {
+    return LITTLE ? 1 - (c << w) : (std::uint32_t{1} << w) - c;
+  };
+  const std::uint32_t q = n * 5243 >> 19;
+  const std::uint32_t x = (LITTLE ? n << 16 : n) + q * split(100, 16);
+  const std::uint32_t p = (x * 103 >> 10) & 0x000F000FU;
+  return (LITTLE ? x << 8 : x) + p * split(10, 8);
+}
+
+// The text of each n < 100 without a leading zero, and its length.
+struct short_digits {
+  char text[2];
+  std::uint8_t size;
+};
+
+inline constexpr auto SHORT_DIGITS = [] {
+  struct table {
+    short_digits of[100];
+  } t{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    const std::size_t one = n < 10 ? 1 : 0;
+    t.of[n] = {{DIGIT_PAIRS[2 * n + one], DIGIT_PAIRS[2 * n + 1]},
+               static_cast<std::uint8_t>(2 - one)};
   }
-  return word;
+  return t;
+}();
+
+// The digits of n < 10^8 without leading zeros ("0" for 0), writing eight
+// bytes at out; returns the end of the digits. By length: below 100 from
+// SHORT_DIGITS, three and four digits as a word of four, its leading zero
+// shifted out, five as the first and a word of four, any other as
+// the word of eight with its leading zeros shifted out: the zero bytes
+// before the first that is not, seven at most, as the last digit is taken
+// as one that is not.
+inline char *put_digits(char *out, std::uint32_t n) {
+  if (n < 100) {
+    const short_digits &d = SHORT_DIGITS.of[n];
+    std::memcpy(out, d.text, 2);
+    return out + d.size;
+  }
+  if (n < 10000) {
+    const std::uint32_t zero = n < 1000 ? 1 : 0;
+    const std::uint32_t four = four_lanes(n) | 0x30303030U;
+    const std::uint32_t text = LITTLE ? four >> 8 * zero : four << 8 * zero;
+    std::memcpy(out, &text, 4);
+    return out + 4 - zero;
+  }
+  if (n < 100000) {
+    const std::uint32_t first = n / 10000;
+    const std::uint64_t rest = four_lanes(n - first * 10000) | 0x30303030U;
+    const std::uint64_t text =
+        LITTLE ? ('0' + first) | rest << 8 : std::uint64_t{'0' + first} << 56 | rest << 24;
+    std::memcpy(out, &text, 8);
+    return out + 5;
+  }
+  const std::uint64_t lanes = digit_lanes(n);
+  const int zeros = LITTLE ? std::countr_zero(lanes | std::uint64_t{1} << 56) / 8
+                           : std::countl_zero(lanes | 1U) / 8;
+  const std::uint64_t word = lanes | ZERO_DIGITS;
+  const std::uint64_t text = LITTLE ? word >> 8 * zeros : word << 8 * zeros;
+  std::memcpy(out, &text, 8);
+  return out + 8 - zeros;
+}
+
+// The digits of any 32-bit m without leading zeros, as put_digits writes
+// them: the one or two digits above the last eight, then a word. Writes up
+// to ten bytes at out.
+inline char *put_ten_digits(char *out, std::uint32_t m) {
+  if (m < 100000000) return put_digits(out, m);
+  const std::uint32_t high = m / 100000000;
+  const std::uint64_t low = eight_digits(m - high * 100000000);
+  const short_digits &lead = SHORT_DIGITS.of[high];
+  std::memcpy(out, lead.text, 2);
+  out += lead.size;
+  std::memcpy(out, &low, 8);
+  return out + 8;
+}
+
+// Repeats the `period` bytes before at (16 or more) until size more bytes
+// follow them, 16 at a time, each copy from bytes already there: a line
+// written again and again. Writes up to 15 bytes past the end it returns.
+inline char *repeat_before(char *at, std::size_t period, std::size_t size) {
+  const char *const from = at - period;
+  for (std::size_t k = 0; k < size; k += 16) {
+    char chunk[16];
+    std::memcpy(chunk, from + k, 16);
+    std::memcpy(at + k, chunk, 16);
+  }
+  return at + size;
 }
 
 // How many digits n < 10^8 has (one for 0): log10 from the bit length, one

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <variant>
 
@@ -80,6 +81,16 @@ struct plain_values {};
 
 char *put_value(char *out, printed_value v, const plain_values & /*plain*/) {
   return render_printed(out, v);
+}
+
+// The same for a table whose magnitudes all lie below 2^32: the digits as
+// words, which may write up to ten bytes past the sign.
+struct word_values {};
+
+char *put_value(char *out, printed_value v, const word_values & /*words*/) {
+  *out = '-';
+  out += static_cast<std::size_t>(v.negative);
+  return put_ten_digits(out, static_cast<std::uint32_t>(v.magnitude));
 }
 
 char *put_value(char *out, printed_value v, const operator_texts &op) {
@@ -257,8 +268,34 @@ void values_put(lines_out &l, int here, const table_format &format) {
   }
 }
 
+// count values of text (count at least two lines' worth), from the start of
+// a line that is not the label's: the first line value by value, the others
+// as copies of it, as many as the buffer has room for. Returns the values
+// written, 0 where a write fails.
+template <std::size_t N>
+int put_lines(lines_out &l, const form_text &opening, std::size_t room, const value_text<N> &text,
+              int count, const table_format &format, std::FILE *out) {
+  char *at = value_start(l, opening, room, out);
+  if (at == nullptr) return 0;
+  char *const start = l.values_start - opening.size;
+  const int per_line = format.per_line;
+  for (int k = 0; k < per_line; ++k) {
+    std::memcpy(at, text.text, N);
+    at += text.size;
+  }
+  l.end = at;
+  values_put(l, per_line, format);
+  const auto length = static_cast<std::size_t>(l.end - start);
+  if (length < 16) return per_line;
+  const auto free = static_cast<std::size_t>(l.buffer + BUFFER_SIZE - l.end) - 16;
+  const int lines = std::min(count / per_line - 1, static_cast<int>(free / length));
+  l.end = l.line_start = repeat_before(l.end, length, static_cast<std::size_t>(lines) * length);
+  return (lines + 1) * per_line;
+}
+
 // REPEATS: the table's values come in runs: they are taken as runs, and a
-// run's text is made once and copied as a block of fixed size.
+// run's text is made once and copied as a block of fixed size, whole lines
+// of it as one text.
 template <bool REPEATS, typename Values>
 bool emit_lines(const table_params &params, table_span span, const table_format &format,
                 const Values &values, std::FILE *out, lines_out l) {
@@ -275,6 +312,17 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
       value_text<TEXT_OF<Values>> text{{false, ~std::uint64_t{0}}, {}, 0};
       for (const printed_run *r = runs; r != runs + m; ++r) {
         for (int left = r->count; left > 0;) {
+          if (l.column == 0 && left >= 2 * format.per_line && l.line_start == l.end) {
+            if (r->value.negative != text.value.negative ||
+                r->value.magnitude != text.value.magnitude) {
+              char scratch[TEXT_OF<Values>];
+              put_cached(scratch, r->value, values, text);
+            }
+            const int put = put_lines(l, opening, room, text, left, format, out);
+            if (put == 0) return false;
+            left -= put;
+            continue;
+          }
           char *at = value_start(l, opening, room, out);
           if (at == nullptr) return false;
           // A line's values at a time, as many as the line and the run have.
@@ -325,8 +373,15 @@ first_line first_line_of(const table_format &format) {
   return {0, label + opening};
 }
 
+// Whether every magnitude of the table's values lies below 2^32: each lies
+// within the offset plus and minus the amplitude.
+bool words_serve(const table_params &params) {
+  return std::llabs(params.maxsine) + std::llabs(params.offset) < std::int64_t{1} << 32;
+}
+
 // Calls f with the values of format as their put_value kind takes them.
-template <typename F> auto with_values(const table_format &format, F &&f) {
+template <typename F>
+auto with_values(const table_params &params, const table_format &format, F &&f) {
   const hex_notation &h = format.hex.notation;
   if (format.hex.digits == 2)
     return f(hex_values<2>{fixed<HEX_AFFIX_MAX>(h.prefix), fixed<HEX_AFFIX_MAX>(h.suffix),
@@ -344,7 +399,8 @@ template <typename F> auto with_values(const table_format &format, F &&f) {
                           fixed<TEXT_BLOCK>(format.form.negative_close)};
   if (!format.decimal_prefix.empty())
     return f(prefixed_values{fixed<HEX_AFFIX_MAX>(format.decimal_prefix), op});
-  if (format.form.negative_open.empty()) return f(plain_values{});
+  if (format.form.negative_open.empty())
+    return words_serve(params) ? f(word_values{}) : f(plain_values{});
   return f(op);
 }
 
@@ -375,8 +431,9 @@ std::size_t longest_line_of(const table_params &params, table_span span, const t
 } // namespace
 
 std::size_t longest_line(const table_params &params, table_span span, const table_format &format) {
-  return with_values(
-      format, [&](const auto &values) { return longest_line_of(params, span, format, values); });
+  return with_values(params, format, [&](const auto &values) {
+    return longest_line_of(params, span, format, values);
+  });
 }
 
 bool emit_table(const table_params &params, table_span span, const table_format &format,
@@ -385,7 +442,7 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   char *end = put(put(put(buffer, format.heading), format.label), format.label_end);
   if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
   char *const line_start = buffer + format.heading.size() + first_line_of(format).start;
-  return with_values(format, [&](const auto &values) {
+  return with_values(params, format, [&](const auto &values) {
     const lines_out lines{buffer, line_start, end, end, 0};
     if (values_repeat(params)) return emit_lines<true>(params, span, format, values, out, lines);
     return emit_lines<false>(params, span, format, values, out, lines);

@@ -71,6 +71,50 @@ TEST(Estimate, WideTablesStayFarInsideTheirBound) {
   }
 }
 
+// Where the values come in runs the walk passes over most entries: every
+// entry it gives, over crests and seeds and blocks that start anywhere, is
+// the one the exact steps give. The spans cross crests (a quarter and three
+// quarters of a turn), the zero crossings and the turn's end.
+TEST(Walk, EveryEntryIsTheExactSteps) {
+  struct walked {
+    table_params params;
+    table_span span;
+  };
+  const std::vector<walked> tables = {
+      {{127, 4096, 128}, {0, 8192}},
+      {{-100, 32767, 0}, {8000, 9000}},
+      {{127, 32767, 128}, {24000, 9767}},
+      {{2047, 65536, 2048, turn_kind::two_pi, true}, {15000, 20000}},
+      {{-3000, 30000, 7, turn_kind::constant, true}, {7000, 10000}},
+      {{5, 1000, 0}, {0, 2000}},
+      {{1, 7, 0}, {0, 14}},
+      {{40000, 1048576, -3, turn_kind::constant, false}, {258000, 9000}},
+      {{-40000, 1048576, 70000, turn_kind::two_pi, true}, {780000, 9000}},
+  };
+  for (const walked &w : tables) {
+    ASSERT_TRUE(values_repeat(w.params)) << w.params.maxsine << " " << w.params.count;
+    printed_run runs[ENTRY_BLOCK];
+    int i = w.span.first;
+    int wrong = 0;
+    const int last = w.span.first + w.span.entries;
+    for (int first = w.span.first; first < last; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, last - first);
+      const int m = printed_runs(w.params, first, n, runs);
+      for (int r = 0; r < m; ++r) {
+        for (int k = 0; k < runs[r].count; ++k, ++i) {
+          const printed_value exact = exact_entry(w.params, i);
+          wrong +=
+              exact.negative == runs[r].value.negative && exact.magnitude == runs[r].value.magnitude
+                  ? 0
+                  : 1;
+        }
+      }
+      ASSERT_EQ(i, first + n);
+    }
+    EXPECT_EQ(wrong, 0) << w.params.maxsine << " " << w.params.count << " " << w.params.offset;
+  }
+}
+
 struct corpus_table {
   table_params params;
   table_span span;

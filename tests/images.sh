@@ -516,10 +516,22 @@ done <<'CASES'
 --bits 32 --start 3 --entries 61|2147483647 64 -2147483648
 --bits 24 --two-pi --start 2 --entries 2|16777215 4 -4294967295
 --bits 32 --two-pi --start 3 --entries 1|4294967295 4 -4294967295
+--bits 20|1000 5000 0
+--bits 32|100 5000 0
 CASES
 case $form in
 incbin-ca65 | incbin-acme) ;;
-*) check "--bits 24 --entries 65536|8388607 65536 0" ;;
+*)
+  check "--bits 24 --entries 65536|8388607 65536 0"
+  # Runs of equal values longer than an output buffer, and (in a MIF) past
+  # 64 Ki addresses, whose lines then take six digits.
+  check "|1 70000 1"
+  ;;
+esac
+# More runs of equal values than an image keeps as runs (a text form then
+# spells each value from its bytes).
+case $form in
+mem | mif | coe) check "--bits 17|17000 110000 0" ;;
 esac
 # Byte order at N bits, where values are stored as bytes; none in a byte.
 case $form in

@@ -138,8 +138,9 @@ TEST(RenderPrinted, AgreesWithToCharsForEveryMagnitude) {
   }
 }
 
-// The word of eight digits and the count of digits, for every n below 10^8,
-// against a counter of eight decimal digits turned on by one each time.
+// The word of eight digits, the count of digits and the digits without
+// their leading zeros, for every n below 10^8, against a counter of eight
+// decimal digits turned on by one each time.
 TEST(RenderPrinted, EightDigitsAndTheirCountForEveryN) {
   char counter[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
   int length = 1;
@@ -149,11 +150,54 @@ TEST(RenderPrinted, EightDigitsAndTheirCountForEveryN) {
     std::memcpy(text, &word, 8);
     ASSERT_EQ(std::string_view(text, 8), std::string_view(counter, 8)) << n;
     ASSERT_EQ(digit_count(n), length) << n;
+    char digits[8];
+    const auto size = static_cast<std::size_t>(put_digits(digits, n) - digits);
+    ASSERT_EQ(std::string_view(digits, size),
+              std::string_view(counter + 8 - length, static_cast<std::size_t>(length)))
+        << n;
     int at = 7;
     while (at >= 0 && counter[at] == '9')
       counter[at--] = '0';
     if (at >= 0) ++counter[at];
     if (at >= 0 && 8 - at > length) length = 8 - at;
+  }
+}
+
+// The digits of 32-bit numbers of nine and ten digits: each side of every
+// multiple of 10^8 and of the ends, and a stride through the rest, against
+// the standard library's conversion.
+TEST(RenderPrinted, TenDigitsAgreeWithToChars) {
+  const auto check = [](std::uint32_t m) {
+    char fast[10], plain[10];
+    const char *fast_end = put_ten_digits(fast, m);
+    const char *plain_end = std::to_chars(plain, plain + 10, m).ptr;
+    ASSERT_EQ(std::string_view(fast, static_cast<std::size_t>(fast_end - fast)),
+              std::string_view(plain, static_cast<std::size_t>(plain_end - plain)))
+        << m;
+  };
+  for (std::uint64_t high = 1; high <= 42; ++high)
+    for (const std::uint64_t m : {high * 100000000 - 1, high * 100000000, high * 100000000 + 1})
+      if (m <= 0xFFFFFFFFU) check(static_cast<std::uint32_t>(m));
+  for (const std::uint32_t m : {999999999U, 1000000000U, 2147483647U, 2147483648U, 4294967295U})
+    check(m);
+  for (std::uint64_t m = 0; m <= 0xFFFFFFFFU; m += 9973)
+    check(static_cast<std::uint32_t>(m));
+}
+
+// A line repeated from the text before it is the same as the line copied
+// one character at a time, for each period and length about the copy's
+// 16 bytes.
+TEST(RenderPrinted, RepeatBeforeRepeatsThePeriod) {
+  for (std::size_t period = 16; period <= 40; ++period) {
+    for (std::size_t size = 0; size <= 3 * period + 17; ++size) {
+      char text[200] = {};
+      for (std::size_t k = 0; k < period; ++k)
+        text[k] = static_cast<char>('a' + k % 26);
+      char *const end = repeat_before(text + period, period, size);
+      ASSERT_EQ(end, text + period + size);
+      for (std::size_t k = period; k < period + size; ++k)
+        ASSERT_EQ(text[k], text[k - period]) << period << " " << size << " " << k;
+    }
   }
 }
 
