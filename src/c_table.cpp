@@ -198,7 +198,8 @@ char *put_value(char *out, printed_value value, any_values any) {
 
 template <typename Values> char *put_element(char *out, printed_value v, Values values) {
   out = put_value(out, v, values);
-  std::memcpy(out, ", ", 2);
+  out[0] = ',';
+  out[1] = ' ';
   return out + 2;
 }
 
