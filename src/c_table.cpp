@@ -198,7 +198,8 @@ char *put_value(char *out, printed_value value, any_values any) {
 
 template <typename Values> char *put_element(char *out, printed_value v, Values values) {
   out = put_value(out, v, values);
-  std::memcpy(out, ", ", 2);
+  out[0] = ',';
+  out[1] = ' ';
   return out + 2;
 }
 
@@ -220,7 +221,7 @@ struct c_lines {
 
 // Where the line's values go next: past the tab of a new line, which first
 // writes the text out where the line might not fit. Null where that fails.
-char *line_values(sink &s, c_lines &l) {
+char *line_values(sink &s, const c_lines &l) {
   if (l.column != 0) return s.end;
   if (!room(s, l.line_max)) return nullptr;
   *s.end = '\t';
@@ -287,9 +288,9 @@ int put_values(sink &s, const table_params &params, table_span span, const array
         }
         for (int left = r->count; left > 0;) {
           if (l.column == 0 && left >= 2 * e.per_line) {
-            const int put = put_lines(s, l, previous, left);
-            if (put == 0) return -1;
-            left -= put;
+            const int written = put_lines(s, l, previous, left);
+            if (written == 0) return -1;
+            left -= written;
             continue;
           }
           // Through a local pointer: a store through s.end could change

@@ -318,9 +318,9 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
               char scratch[TEXT_OF<Values>];
               put_cached(scratch, r->value, values, text);
             }
-            const int put = put_lines(l, opening, room, text, left, format, out);
-            if (put == 0) return false;
-            left -= put;
+            const int written = put_lines(l, opening, room, text, left, format, out);
+            if (written == 0) return false;
+            left -= written;
             continue;
           }
           char *at = value_start(l, opening, room, out);
