@@ -570,9 +570,12 @@ template <int A, int D, bool BIG> bool put_mif_lines(text_out &t, const image_by
                                [](char *at, std::size_t k, const std::uint8_t *from) {
                                  at[0] = '\t';
                                  put_address<A>(at + 1, k);
-                                 std::memcpy(at + 1 + A, " : ", 3);
+                                 at[1 + A] = ' ';
+                                 at[2 + A] = ':';
+                                 at[3 + A] = ' ';
                                  put_digits<D, BIG>(at + 4 + A, from);
-                                 std::memcpy(at + 4 + A + D, ";\n", 2);
+                                 at[4 + A + D] = ';';
+                                 at[5 + A + D] = '\n';
                                  return at + LINE;
                                },
                                mif_address<A>{});
@@ -617,7 +620,8 @@ bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout
         t, image,
         [](char *at, std::size_t, const std::uint8_t *from) {
           put_digits<D, BIG>(at, from);
-          std::memcpy(at + D, ",\n", 2);
+          at[D] = ',';
+          at[D + 1] = '\n';
           return at + D + 2;
         },
         SAME);
