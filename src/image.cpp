@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <type_traits>
 
 #include "entries.hpp"
@@ -254,9 +255,7 @@ char *put_pairs(char *at, const std::uint8_t *bytes, std::size_t n) {
 template <std::size_t H, typename Check>
 void put_record(text_out &t, std::size_t skip, const std::uint8_t (&head)[H], std::size_t unused,
                 const std::uint8_t *data, std::size_t n, Check check) {
-  unsigned sum = 0;
-  for (const std::uint8_t byte : head)
-    sum += byte;
+  const unsigned sum = std::accumulate(std::begin(head), std::end(head), 0U);
   const std::uint8_t last = check(sum + sum_of(data, n));
   char *at = t.end + skip;
   for (std::size_t k = 0; k < H; ++k)
@@ -420,8 +419,8 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
   // Lines of LINE characters that differ in nothing within a run.
   constexpr bool SAME_LINES = std::is_same_v<Fix, same_lines>;
-  std::size_t lines = 0;
   if (image.run_count == 0) {
+    std::size_t lines = 0;
     const std::uint8_t *from = image.bytes;
     const std::size_t n = image.size / SIZE;
     for (std::size_t k = 0; k < n;) {
@@ -570,9 +569,12 @@ template <int A, int D, bool BIG> bool put_mif_lines(text_out &t, const image_by
                                [](char *at, std::size_t k, const std::uint8_t *from) {
                                  at[0] = '\t';
                                  put_address<A>(at + 1, k);
-                                 std::memcpy(at + 1 + A, " : ", 3);
+                                 at[1 + A] = ' ';
+                                 at[2 + A] = ':';
+                                 at[3 + A] = ' ';
                                  put_digits<D, BIG>(at + 4 + A, from);
-                                 std::memcpy(at + 4 + A + D, ";\n", 2);
+                                 at[4 + A + D] = ';';
+                                 at[5 + A + D] = '\n';
                                  return at + LINE;
                                },
                                mif_address<A>{});
@@ -617,7 +619,8 @@ bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout
         t, image,
         [](char *at, std::size_t, const std::uint8_t *from) {
           put_digits<D, BIG>(at, from);
-          std::memcpy(at + D, ",\n", 2);
+          at[D] = ',';
+          at[D + 1] = '\n';
           return at + D + 2;
         },
         SAME);
