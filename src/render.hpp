@@ -179,6 +179,33 @@ inline char *put_digits(char *out, std::uint32_t n) {
   return out + 8 - zeros;
 }
 
+// The digits of n < 10^5 without leading zeros ("0" for 0), writing eight
+// bytes at out; returns the end of the digits. No branch on the length: the
+// digits as digit_lanes makes them, in the last five bytes of the word: n
+// splits into three 16-bit lanes at once (n / 10^4, n / 100 % 100 and
+// n % 100, each quotient one multiplication by a constant, each split one
+// more and an addition), each lane then into two bytes as there. The zero
+// bytes before the first digit that is not (the last digit counts as one)
+// are shifted out.
+inline char *put_five_digits(char *out, std::uint32_t n) {
+  constexpr auto lane = [](int k) { return LITTLE ? 48 - 16 * k : 16 * k; };
+  constexpr auto split = [](int from, int to) {
+    return (std::uint64_t{1} << to) - (std::uint64_t{100} << from);
+  };
+  const std::uint64_t hundreds = n / 100;
+  const std::uint64_t first = n / 10000;
+  std::uint64_t x = (std::uint64_t{n} << lane(0)) + hundreds * split(lane(0), lane(1)) +
+                    first * split(lane(1), lane(2));
+  const std::uint64_t q = (x * 103 >> 10) & 0x000F000F000F000FU;
+  x = (LITTLE ? x << 8 : x) + q * (LITTLE ? 1 - (std::uint64_t{10} << 8) : 256 - 10);
+  const auto zeros = static_cast<unsigned>(LITTLE ? std::countr_zero(x | std::uint64_t{1} << 56)
+                                                  : std::countl_zero(x | 1U)) &
+                     56U;
+  const std::uint64_t text = (LITTLE ? x >> zeros : x << zeros) | ZERO_DIGITS;
+  std::memcpy(out, &text, 8);
+  return out + (8 - zeros / 8);
+}
+
 // The digits of any 32-bit m without leading zeros, as put_digits writes
 // them: the one or two digits above the last eight, then a word. Writes up
 // to ten bytes at out.

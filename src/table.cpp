@@ -93,6 +93,19 @@ char *put_value(char *out, printed_value v, const word_values & /*words*/) {
   return put_ten_digits(out, static_cast<std::uint32_t>(v.magnitude));
 }
 
+// The same for a table whose magnitudes all lie below 10^5, SIGNED where a
+// value may be negative: five digits at most, as one word.
+template <bool SIGNED> struct five_values {};
+
+template <bool SIGNED>
+char *put_value(char *out, printed_value v, const five_values<SIGNED> & /*five*/) {
+  if constexpr (SIGNED) {
+    *out = '-';
+    out += static_cast<std::size_t>(v.negative);
+  }
+  return put_five_digits(out, static_cast<std::uint32_t>(v.magnitude));
+}
+
 char *put_value(char *out, printed_value v, const operator_texts &op) {
   return put_wrapped(out, v, op);
 }
@@ -247,7 +260,7 @@ struct lines_out {
 // Where the next value starts: past the line's opening where it is the first
 // on its line, which first writes the buffer out where the line might not
 // fit. Null where the write fails.
-char *value_start(lines_out &l, const form_text &opening, std::size_t room, std::FILE *out) {
+inline char *value_start(lines_out &l, const form_text &opening, std::size_t room, std::FILE *out) {
   if (l.column == 0) {
     if (static_cast<std::size_t>(l.buffer + BUFFER_SIZE - l.end) < room) {
       if (!write_all(l.buffer, l.end, out)) return nullptr;
@@ -260,7 +273,7 @@ char *value_start(lines_out &l, const form_text &opening, std::size_t room, std:
 }
 
 // `here` more values are on the line, which ends where it is full.
-void values_put(lines_out &l, int here, const table_format &format) {
+inline void values_put(lines_out &l, int here, const table_format &format) {
   l.column += here;
   if (l.column == format.per_line) {
     l.end = l.line_start = end_line(l.line_start, l.values_start, l.end, format.lines);
@@ -373,15 +386,33 @@ first_line first_line_of(const table_format &format) {
   return {0, label + opening};
 }
 
-// Whether every magnitude of the table's values lies below 2^32: each lies
-// within the offset plus and minus the amplitude.
-bool words_serve(const table_params &params) {
-  return std::llabs(params.maxsine) + std::llabs(params.offset) < std::int64_t{1} << 32;
+// Every magnitude of the table's values lies below this: each lies within
+// the offset plus and minus the amplitude.
+std::int64_t magnitude_bound(const table_params &params) {
+  return std::llabs(params.maxsine) + std::llabs(params.offset) + 1;
+}
+
+// Whether no value prints a sign: each is offset + maxsine * sin with
+// |sin| <= 1, never below zero where the offset is at least the amplitude,
+// and only a value below zero prints one ("-0" included).
+bool none_negative(const table_params &params) {
+  return params.offset >= std::llabs(params.maxsine);
+}
+
+// Calls f with the plain decimal values of a table, as words where its
+// magnitudes allow. Five digits without a branch on the length pay where
+// each value is rendered and most have five (values in runs render one a
+// run; shorter ones take put_digits' few cases for less).
+template <typename F> auto with_plain_values(const table_params &params, bool each, F &&f) {
+  const std::int64_t bound = magnitude_bound(params);
+  if (each && bound > 10000 && bound <= 100000)
+    return none_negative(params) ? f(five_values<false>{}) : f(five_values<true>{});
+  return bound <= std::int64_t{1} << 32 ? f(word_values{}) : f(plain_values{});
 }
 
 // Calls f with the values of format as their put_value kind takes them.
 template <typename F>
-auto with_values(const table_params &params, const table_format &format, F &&f) {
+auto with_values(const table_params &params, const table_format &format, bool each, F &&f) {
   const hex_notation &h = format.hex.notation;
   if (format.hex.digits == 2)
     return f(hex_values<2>{fixed<HEX_AFFIX_MAX>(h.prefix), fixed<HEX_AFFIX_MAX>(h.suffix),
@@ -399,8 +430,7 @@ auto with_values(const table_params &params, const table_format &format, F &&f) 
                           fixed<TEXT_BLOCK>(format.form.negative_close)};
   if (!format.decimal_prefix.empty())
     return f(prefixed_values{fixed<HEX_AFFIX_MAX>(format.decimal_prefix), op});
-  if (format.form.negative_open.empty())
-    return words_serve(params) ? f(word_values{}) : f(plain_values{});
+  if (format.form.negative_open.empty()) return with_plain_values(params, each, f);
   return f(op);
 }
 
@@ -431,7 +461,7 @@ std::size_t longest_line_of(const table_params &params, table_span span, const t
 } // namespace
 
 std::size_t longest_line(const table_params &params, table_span span, const table_format &format) {
-  return with_values(params, format, [&](const auto &values) {
+  return with_values(params, format, false, [&](const auto &values) {
     return longest_line_of(params, span, format, values);
   });
 }
@@ -442,9 +472,12 @@ bool emit_table(const table_params &params, table_span span, const table_format 
   char *end = put(put(put(buffer, format.heading), format.label), format.label_end);
   if (format.label_own_line || (span.entries == 0 && format.lone_label_ends_line)) *end++ = '\n';
   char *const line_start = buffer + format.heading.size() + first_line_of(format).start;
-  return with_values(params, format, [&](const auto &values) {
-    const lines_out lines{buffer, line_start, end, end, 0};
-    if (values_repeat(params)) return emit_lines<true>(params, span, format, values, out, lines);
+  const lines_out lines{buffer, line_start, end, end, 0};
+  if (values_repeat(params))
+    return with_values(params, format, false, [&](const auto &values) {
+      return emit_lines<true>(params, span, format, values, out, lines);
+    });
+  return with_values(params, format, true, [&](const auto &values) {
     return emit_lines<false>(params, span, format, values, out, lines);
   });
 }

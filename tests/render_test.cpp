@@ -139,7 +139,8 @@ TEST(RenderPrinted, AgreesWithToCharsForEveryMagnitude) {
 }
 
 // The word of eight digits, the count of digits and the digits without
-// their leading zeros, for every n below 10^8, against a counter of eight
+// their leading zeros (and those of five digits at most below 10^5), for
+// every n below 10^8, against a counter of eight
 // decimal digits turned on by one each time.
 TEST(RenderPrinted, EightDigitsAndTheirCountForEveryN) {
   char counter[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
@@ -155,6 +156,13 @@ TEST(RenderPrinted, EightDigitsAndTheirCountForEveryN) {
     ASSERT_EQ(std::string_view(digits, size),
               std::string_view(counter + 8 - length, static_cast<std::size_t>(length)))
         << n;
+    if (n < 100000) {
+      char five[8];
+      const auto five_size = static_cast<std::size_t>(put_five_digits(five, n) - five);
+      ASSERT_EQ(std::string_view(five, five_size),
+                std::string_view(counter + 8 - length, static_cast<std::size_t>(length)))
+          << n;
+    }
     int at = 7;
     while (at >= 0 && counter[at] == '9')
       counter[at--] = '0';
