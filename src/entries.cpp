@@ -439,7 +439,6 @@ template <bool ZERO_HAS_SIGN>
 bool decide_block(const scaled_seed &r, const rotations &j, int m, printed_value *out,
                   const block_decision &b) {
   const double s = r.s, c = r.c, offset = r.offset;
-  auto *bytes = reinterpret_cast<unsigned char *>(out);
   std::uint64_t flagged = 0;
   for (int k = 0; k < m; ++k) {
     const double x = s * j.cosine[k] + c * j.sine[k] + offset;
@@ -451,8 +450,9 @@ bool decide_block(const scaled_seed &r, const rotations &j, int m, printed_value
     const std::uint64_t sign = std::bit_cast<std::uint64_t>(x) >> 63;
     const std::uint64_t negative = ZERO_HAS_SIGN ? sign : sign & ((0 - whole) >> 63);
     const std::uint64_t sign_word = negative << SIGN_WORD_SHIFT;
-    std::memcpy(bytes + 16 * k, &sign_word, 8);
-    std::memcpy(bytes + 16 * k + 8, &whole, 8);
+    auto *at = reinterpret_cast<unsigned char *>(out + k);
+    std::memcpy(at, &sign_word, 8);
+    std::memcpy(at + 8, &whole, 8);
   }
   return (flagged >> 63) != 0;
 }
