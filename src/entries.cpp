@@ -429,11 +429,24 @@ std::uint64_t rounded_bits(double x) {
 }
 constexpr std::uint64_t BITS_AT_52 = std::bit_cast<std::uint64_t>(UNIT_AT_52);
 
-// A printed_value's two words as they lie in memory: the sign's byte first
-// (the padding after it zero), then the magnitude.
-static_assert(sizeof(printed_value) == 16 && offsetof(printed_value, magnitude) == 8);
-static_assert(std::bit_cast<unsigned char>(true) == 1);
+// Where a printed_value is two words, the sign's byte first (the padding
+// after it zero) and then the magnitude, an entry is stored as those two
+// words, which the compiler pairs into one vector store; elsewhere (the
+// magnitude aligned to 4 bytes on 32-bit x86) field by field.
+constexpr bool TWO_WORDS = sizeof(printed_value) == 16 && offsetof(printed_value, magnitude) == 8 &&
+                           std::bit_cast<unsigned char>(true) == 1;
 constexpr std::uint64_t SIGN_WORD_SHIFT = std::endian::native == std::endian::little ? 0 : 56;
+
+void store_value(printed_value *at, std::uint64_t negative, std::uint64_t magnitude) {
+  if constexpr (TWO_WORDS) {
+    const std::uint64_t sign_word = negative << SIGN_WORD_SHIFT;
+    auto *bytes = reinterpret_cast<unsigned char *>(at);
+    std::memcpy(bytes, &sign_word, 8);
+    std::memcpy(bytes + 8, &magnitude, 8);
+  } else {
+    *at = {negative != 0, magnitude};
+  }
+}
 
 template <bool ZERO_HAS_SIGN>
 bool decide_block(const scaled_seed &r, const rotations &j, int m, printed_value *out,
@@ -449,10 +462,7 @@ bool decide_block(const scaled_seed &r, const rotations &j, int m, printed_value
     // to 0 only below one half.
     const std::uint64_t sign = std::bit_cast<std::uint64_t>(x) >> 63;
     const std::uint64_t negative = ZERO_HAS_SIGN ? sign : sign & ((0 - whole) >> 63);
-    const std::uint64_t sign_word = negative << SIGN_WORD_SHIFT;
-    auto *at = reinterpret_cast<unsigned char *>(out + k);
-    std::memcpy(at, &sign_word, 8);
-    std::memcpy(at + 8, &whole, 8);
+    store_value(out + k, negative, whole);
   }
   return (flagged >> 63) != 0;
 }
