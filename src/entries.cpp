@@ -3,8 +3,10 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "exact_sine.hpp"
@@ -206,7 +208,8 @@ constexpr double DECIMAL_STEP_WIDE = 1e-6;
 
 // The estimate's magnitude in fixed point with `fraction` bits (32, fewer
 // where the values are wide): scaling by a power of two is exact and every
-// value lies below 2^(63 - fraction), so it fits; the truncation drops less
+// value lies below 2^(51 - fraction), so it fits in an integer and in the
+// 52 bits of a double's fraction (decide_block); the truncation drops less
 // than one unit, and the limits round each margin up to a whole unit, so
 // that all within a margin of a boundary is still caught.
 struct fixed_scale {
@@ -217,7 +220,7 @@ struct fixed_scale {
 fixed_scale scale_for(const table_params &params) {
   const auto largest =
       static_cast<std::uint64_t>(std::llabs(params.maxsine) + std::llabs(params.offset) + 1);
-  const int fraction = std::min(32, 62 - static_cast<int>(std::bit_width(largest)));
+  const int fraction = std::min(32, 51 - static_cast<int>(std::bit_width(largest)));
   return {fraction, std::ldexp(1.0, fraction)};
 }
 
@@ -290,35 +293,6 @@ printed_value decided_near_grid(const table_params &params, int i, std::int64_t 
   }
   const std::uint64_t whole = (fixed + d.half) >> d.scale.fraction;
   return {t < 0 && (ZERO_HAS_SIGN || whole != 0), whole};
-}
-
-// Entries of one run of the estimate, decided. ZERO_HAS_SIGN: the constant
-// turn's, where "-0" is printed. The decision's fields are copied aside: the
-// stores to out could alias them. An estimate t farther than `near` from
-// every multiple of a half (in two's complement modulo a half, one
-// comparison) rounds to floor((t + half) / 2^fraction) for either sign: the
-// same whole number, and sign, as decided_near_grid gives it.
-template <bool ZERO_HAS_SIGN>
-void decide_run(const table_params &params, int first, int n, printed_value *out, const decision &d,
-                const double *estimate) {
-  const int fraction_bits = d.scale.fraction;
-  const std::uint64_t half = d.half, near = d.near, grid_mask = d.half - 1;
-  // The sign: of the estimate where "-0" is printed, else of the rounded
-  // whole number, negative from -1/2 down.
-  const std::int64_t negative_below = ZERO_HAS_SIGN ? 0 : -static_cast<std::int64_t>(half);
-  for (int k = 0; k < n; ++k) {
-    const auto t = static_cast<std::int64_t>(estimate[k]);
-    // The grid of halves is symmetric about zero: |t| lies as near it as t.
-    const std::uint64_t fixed =
-        t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
-    if (((fixed + near) & grid_mask) < 2 * near) {
-      out[k] = decided_near_grid<ZERO_HAS_SIGN>(params, first + k, t, d);
-      continue;
-    }
-    // |t| < 2^62 and half <= 2^31: no overflow. Away from every half, |t|
-    // rounds half up to the magnitude of t's rounding.
-    out[k] = {t < negative_below, (fixed + half) >> fraction_bits};
-  }
 }
 
 // On the true turn each estimate starts from the sine and cosine of the
@@ -422,73 +396,215 @@ printed_value decided(const table_params &params, int i, std::int64_t t, const d
                          : rounded_far<ZERO_HAS_SIGN>(t, d);
 }
 
-// How far to jump from entry k of a run, whose estimate is e (in fixed
-// point): to the last entry before the estimate reaches its next rounding
-// boundary, `ahead` of it, or `room` where it does not reach that far. The
-// sine's slope c * w and bend -s * w^2 there (w = sin step) give the
-// crossing to second order: x0 = ahead / slope, then again at the slope
-// half way there. Only the speed rests on it: a landing that misses is
-// tried again at half the length.
-int predicted_length(const scaled_seed &r, const rotations &j, int k, double e, int room,
-                     const decision &d) {
-  const double w = j.sine[1];
-  const double slope = (r.c * j.cosine[k] - r.s * j.sine[k]) * w;
-  const auto t = static_cast<std::uint64_t>(fixed_of(e));
-  const auto cell = static_cast<double>((t + d.half) & d.fraction_mask);
-  const bool rising = slope > 0;
-  const double ahead = rising ? d.scale.one - cell : cell;
-  const double rate = rising ? slope : -slope;
-  const double bend = (rising ? r.offset - e : e - r.offset) * (w * w);
-  const double midway = rate + bend * (ahead / rate) / 2;
-  // Falls through where the slope is gone before the boundary (and for a
-  // NaN of no slope at all).
-  const double x = midway > 0 ? ahead / midway : room;
-  return x < room ? static_cast<int>(x) : room;
+// Entries 0 .. m - 1 of a run, estimated and decided as one loop with no
+// branch, that the compiler vectorises: returns whether any of them lies near
+// a multiple of a half, where decide_run takes over. ZERO_HAS_SIGN: the
+// constant turn's, where "-0" is printed. Adding 2^52 to |x| (below 2^51,
+// scale_for) leaves the double whose last bit is one unit: its fraction bits
+// are |x| rounded to the nearest unit, as a whole number, where decided
+// truncates. Either lies within one unit of |x|, and `near` takes that unit:
+// a rounding z at least `near` from every multiple of a half leaves |x| more
+// than either limit from each, so z rounds as the exact value does, the
+// same whole number as rounded_far gives (and, off zero, x's sign). On x87
+// the sum may first round to 64 bits and then to the double that bit_cast
+// reads: still within one unit.
+constexpr double UNIT_AT_52 = 0x1p52;
+
+struct block_decision {
+  std::uint64_t half_less_bits, near, grid_mask; // half_less_bits: half - BITS_AT_52
+  int fraction;
+};
+
+// Whether the rounding z of an estimate lies within `near` of a multiple of
+// a half, as the top bit: the grid test without a comparison, from z's bits
+// (rounded_bits).
+std::uint64_t near_flag(std::uint64_t bits, const block_decision &b) {
+  return ((bits + b.near) & b.grid_mask) - 2 * b.near;
+}
+
+// The bits of |x| + 2^52: z plus those of 2^52, which lie above the 52
+// bits of the fraction, so that a mask of fewer bits sees z's own.
+std::uint64_t rounded_bits(double x) {
+  return std::bit_cast<std::uint64_t>(std::fabs(x) + UNIT_AT_52);
+}
+constexpr std::uint64_t BITS_AT_52 = std::bit_cast<std::uint64_t>(UNIT_AT_52);
+
+// Where a printed_value is two words, the sign's byte first (the padding
+// after it zero) and then the magnitude, an entry is stored as those two
+// words, which the compiler pairs into one vector store; elsewhere (the
+// magnitude aligned to 4 bytes on 32-bit x86) field by field.
+constexpr bool TWO_WORDS = sizeof(printed_value) == 16 && offsetof(printed_value, magnitude) == 8 &&
+                           std::bit_cast<unsigned char>(true) == 1;
+constexpr std::uint64_t SIGN_WORD_SHIFT = std::endian::native == std::endian::little ? 0 : 56;
+
+void store_value(printed_value *at, std::uint64_t negative, std::uint64_t magnitude) {
+  if constexpr (TWO_WORDS) {
+    const std::uint64_t sign_word = negative << SIGN_WORD_SHIFT;
+    auto *bytes = reinterpret_cast<unsigned char *>(at);
+    std::memcpy(bytes, &sign_word, 8);
+    std::memcpy(bytes + 8, &magnitude, 8);
+  } else {
+    *at = {negative != 0, magnitude};
+  }
+}
+
+template <bool ZERO_HAS_SIGN>
+bool decide_block(const scaled_seed &r, const rotations &j, int m, printed_value *out,
+                  const block_decision &b) {
+  const double s = r.s, c = r.c, offset = r.offset;
+  std::uint64_t flagged = 0;
+  for (int k = 0; k < m; ++k) {
+    const double x = s * j.cosine[k] + c * j.sine[k] + offset;
+    const std::uint64_t bits = rounded_bits(x);
+    flagged |= near_flag(bits, b);
+    const std::uint64_t whole = (bits + b.half_less_bits) >> b.fraction;
+    // Where no "-0" is printed the sign is of the whole number: |x| rounds
+    // to 0 only below one half.
+    const std::uint64_t sign = std::bit_cast<std::uint64_t>(x) >> 63;
+    const std::uint64_t negative = ZERO_HAS_SIGN ? sign : sign & ((0 - whole) >> 63);
+    store_value(out + k, negative, whole);
+  }
+  return (flagged >> 63) != 0;
+}
+
+// The entries of a block that decide_block flags, decided one by one.
+template <bool ZERO_HAS_SIGN>
+void decide_flagged(const table_params &params, int first, const scaled_seed &r, const rotations &j,
+                    int m, printed_value *out, const decision &d, const block_decision &b) {
+  for (int k = 0; k < m; ++k) {
+    const double x = estimate_at(r, j, k);
+    if ((near_flag(rounded_bits(x), b) >> 63) == 0) continue;
+    const std::int64_t t = fixed_of(x);
+    out[k] = near_grid(t, d) ? decided_near_grid<ZERO_HAS_SIGN>(params, first + k, t, d)
+                             : rounded_far<ZERO_HAS_SIGN>(t, d);
+  }
+}
+
+template <bool ZERO_HAS_SIGN>
+void decide_run(const table_params &params, int first, const scaled_seed &r, const rotations &j,
+                int m, printed_value *out, const decision &d) {
+  const block_decision b{d.half - BITS_AT_52, d.near, d.half - 1, d.scale.fraction};
+  if (decide_block<ZERO_HAS_SIGN>(r, j, m, out, b))
+    decide_flagged<ZERO_HAS_SIGN>(params, first, r, j, m, out, d, b);
 }
 
 bool same(printed_value a, printed_value b) {
   return a.negative == b.negative && a.magnitude == b.magnitude;
 }
 
-// Where the walk stands: the value of the run it is in, how many entries
-// so far print it, and the last entry before the next crest.
+// The fixed-point estimates that decided turns into one value without the
+// exact steps, or a part of them: lo .. hi, with the same bounds as
+// doubles for the prediction. A value w is the rounding of every t within
+// half less `near` of w * 2^fraction; of those, the ones near w * 2^fraction
+// itself (a multiple of a half, so near the grid) lie far from every half
+// and, for w other than 0, from zero, and decided_near_grid gives them w
+// too. Where "-0" is printed, 0 and -0 each take the side of zero away from
+// the zero margin. NO_CELL holds no estimate (each lies below 2^51 in
+// magnitude).
+struct value_cell {
+  std::int64_t lo, hi;
+  double low, high;
+};
+
+template <bool ZERO_HAS_SIGN> value_cell cell_of(printed_value v, const decision &d) {
+  const std::int64_t centre = signed_value(v) * (std::int64_t{1} << d.scale.fraction);
+  const auto reach = static_cast<std::int64_t>(d.half - d.near - 1);
+  std::int64_t lo = centre - reach;
+  std::int64_t hi = centre + reach;
+  if (ZERO_HAS_SIGN && v.magnitude == 0) {
+    const auto near = static_cast<std::int64_t>(d.near);
+    lo = v.negative ? -reach : near;
+    hi = v.negative ? -near : reach;
+  }
+  return {lo, hi, static_cast<double>(lo), static_cast<double>(hi)};
+}
+
+constexpr value_cell NO_CELL{INT64_MIN, INT64_MIN, 0, 0};
+
+bool in_cell(std::int64_t t, const value_cell &cell) {
+  return static_cast<std::uint64_t>(t - cell.lo) <= static_cast<std::uint64_t>(cell.hi - cell.lo);
+}
+
+// The form of one run of the estimate (estimate_at) in locals, with the
+// sine of one step w, so that the stores of a run's values leave them in
+// registers.
+struct run_form {
+  double s, c, offset, w, w2;
+  const double *sine, *cosine;
+};
+
+double estimate_of(const run_form &f, int k) {
+  return f.s * f.cosine[k] + f.c * f.sine[k] + f.offset;
+}
+
+// How far to jump from entry k of a run, whose estimate is e (in fixed
+// point): to the last entry before the estimate leaves the cell of its
+// value, or `room` where it does not reach that far. The sine's slope
+// c * w and bend -(e - offset) * w^2 there (w = sin step) give the crossing
+// to second order: x0 = ahead / slope, then again at the slope half way
+// there. Only the speed rests on it: a landing that misses is tried again
+// at half the length.
+int predicted_length(const run_form &f, int k, double e, int room, const value_cell &cell) {
+  const double slope = (f.c * f.cosine[k] - f.s * f.sine[k]) * f.w;
+  const double ahead = (slope > 0 ? cell.high : cell.low) - e;
+  const double bend = (f.offset - e) * f.w2;
+  const double midway = slope + bend * (ahead / slope) / 2;
+  // Falls through where the slope is gone before the edge, where e already
+  // lies outside the cell (an entry decided near a boundary), and for a NaN
+  // of no slope at all.
+  const double x = ahead / midway;
+  return x > 0 && x < room ? static_cast<int>(x) : room;
+}
+
+// Where the walk stands: the value of the run it is in and its cell, how
+// many entries so far print it, and the last entry before the next crest.
 struct walk_state {
   printed_value current;
+  value_cell cell;
   int count;
   int crest_last;
 };
 
 // One run of the estimate, walked: entries first .. first + n - 1, carried
 // on from `at`. Calls emit(value, count) for each run of equal values that
-// ends, in order.
+// ends, in order. An entry whose estimate lies in the current value's cell
+// prints it; any other is decided.
 template <bool ZERO_HAS_SIGN, typename Emit>
 void walk_run(const table_params &params, int first, int n, const decision &d, const scaled_seed &r,
               const rotations &j, walk_state &at, Emit emit) {
-  printed_value current = at.current;
-  int count = at.count;
-  int crest_last = at.crest_last;
-  const auto join = [&](int i, double e) {
-    const printed_value v = decided<ZERO_HAS_SIGN>(params, i, fixed_of(e), d);
-    if (count > 0 && same(v, current)) {
-      ++count;
+  walk_state now = at;
+  const double w = j.sine[1];
+  const run_form f{r.s, r.c, r.offset, w, w * w, j.sine, j.cosine};
+  const auto join = [&](int i, std::int64_t t) {
+    if (in_cell(t, now.cell)) {
+      ++now.count;
       return;
     }
-    if (count > 0) emit(current, count);
-    current = v;
-    count = 1;
+    const printed_value v = decided<ZERO_HAS_SIGN>(params, i, t, d);
+    if (now.count > 0 && same(v, now.current)) {
+      ++now.count;
+      return;
+    }
+    if (now.count > 0) emit(now.current, now.count);
+    now.current = v;
+    now.cell = cell_of<ZERO_HAS_SIGN>(v, d);
+    now.count = 1;
   };
-  double e = estimate_at(r, j, 0);
-  join(first, e);
+  double e = estimate_of(f, 0);
+  join(first, fixed_of(e));
+  // The last entry of the run a jump may reach, before the next crest.
+  int stop = std::min(n - 1, now.crest_last - first);
   for (int k = 0; k + 1 < n;) {
-    const int i = first + k;
-    if (i > crest_last) crest_last = last_before_crest(params, i);
-    const int room = std::min(n - 1 - k, crest_last - i);
+    if (first + k > now.crest_last) {
+      now.crest_last = last_before_crest(params, first + k);
+      stop = std::min(n - 1, now.crest_last - first);
+    }
+    const int room = stop - k;
     if (room >= 2) {
-      for (int length = predicted_length(r, j, k, e, room, d); length > 1; length /= 2) {
-        const double landed = estimate_at(r, j, k + length);
-        const std::int64_t t = fixed_of(landed);
-        if (near_grid(t, d) || !same(rounded_far<ZERO_HAS_SIGN>(t, d), current)) continue;
-        count += length;
+      for (int length = predicted_length(f, k, e, room, now.cell); length > 1; length /= 2) {
+        const double landed = estimate_of(f, k + length);
+        if (!in_cell(fixed_of(landed), now.cell)) continue;
+        now.count += length;
         k += length;
         e = landed;
         break;
@@ -496,10 +612,10 @@ void walk_run(const table_params &params, int first, int n, const decision &d, c
       if (k + 1 == n) break;
     }
     ++k;
-    e = estimate_at(r, j, k);
-    join(first + k, e);
+    e = estimate_of(f, k);
+    join(first + k, fixed_of(e));
   }
-  at = {current, count, crest_last};
+  at = now;
 }
 
 double bound_on_turn(const table_params &params) {
@@ -533,7 +649,7 @@ bool walks(const table_params &params) {
 template <typename Emit>
 void walk(const table_params &params, int first, int n, const decision &d, Emit emit) {
   const bool constant = params.turn == turn_kind::constant;
-  walk_state at{{false, 0}, 0, -1};
+  walk_state at{{false, 0}, NO_CELL, 0, -1};
   const rotations &j = rotations_for(params);
   for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_seed &r) {
     if (constant)
@@ -557,12 +673,10 @@ void printed_entries(const table_params &params, int first, int n, printed_value
   const bool constant = params.turn == turn_kind::constant;
   const rotations &j = rotations_for(params);
   for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_seed &r) {
-    double estimate[SEED_EVERY];
-    estimate_run(r, j, m, estimate);
     if (constant)
-      decide_run<true>(params, first + seeded, m, out + seeded, d, estimate);
+      decide_run<true>(params, first + seeded, r, j, m, out + seeded, d);
     else
-      decide_run<false>(params, first + seeded, m, out + seeded, d, estimate);
+      decide_run<false>(params, first + seeded, r, j, m, out + seeded, d);
   });
 }
 
