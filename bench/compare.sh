@@ -11,7 +11,9 @@
 # usage: bench/compare.sh [BUILD_DIR] [NAME...] (a build configured with
 #   -DSINETAB_BENCH=ON; the names of bench/tables.txt, default all)
 #   ROUNDS=N (default 10) rounds of RUNS=N (default 100) runs of each command;
-#   BENCH_CPU=K pins them to processor K (default the last).
+#   BENCH_CPU=K pins them to processor K (default the last);
+#   BASELINE=DIR times DIR/sinetab beside them, in the same rounds, so that a
+#   change is measured against the build before it in one interleaved run.
 set -eu
 build=${1:-build}
 [ $# -gt 0 ] && shift
@@ -60,6 +62,8 @@ grep -v '^#' "$tables" | while read -r name entries args; do
   fi
   port="$build/printf_port $args"
   case $args in --*) port="" ;; esac
+  baseline=""
+  [ -n "${BASELINE:-}" ] && baseline="$BASELINE/sinetab $args"
   # shellcheck disable=SC2086
   "$build/sinetab" $args >"$work/$name.out"
   floor "$name"
@@ -68,7 +72,7 @@ grep -v '^#' "$tables" | while read -r name entries args; do
     # shellcheck disable=SC2086
     $pin hyperfine -N --warmup 20 --runs "$runs" --export-json "$work/$name.$round.json" \
       "$build/sinetab $args" "cat $work/$name.out" ${port:+"$port"} \
-      "$work/$name.floor" >/dev/null 2>"$work/hyperfine.log" || {
+      ${baseline:+"$baseline"} "$work/$name.floor" >/dev/null 2>"$work/hyperfine.log" || {
       cat "$work/hyperfine.log" >&2
       exit 1
     }
@@ -77,14 +81,13 @@ grep -v '^#' "$tables" | while read -r name entries args; do
   # shellcheck disable=SC2086
   tool=$(instructions "$build/sinetab" $args)
   python3 - "$name" "$args" "$(wc -c <"$work/$name.out")" "$entries" "$tool" \
-    "$work/summary" "$work/$name".*.json <<'PY'
+    "$work/summary" "${port:+port}" "${baseline:+baseline}" "$work/$name".*.json <<'PY'
 import json, statistics, sys
-name, args, size, entries, tool, summary = sys.argv[1:7]
+name, args, size, entries, tool, summary, port, baseline = sys.argv[1:9]
 # per round: the median time of each command, in ms
-rounds = [[r["median"] * 1e3 for r in json.load(open(f))["results"]] for f in sys.argv[7:]]
-labels = ["sinetab", "cat", "printf port", "floor"]
-if len(rounds[0]) == 3:
-    labels.remove("printf port")
+rounds = [[r["median"] * 1e3 for r in json.load(open(f))["results"]] for f in sys.argv[9:]]
+labels = ["sinetab", "cat"] + (["printf port"] if port else []) + (["baseline"] if baseline else [])
+labels.append("floor")
 floor_at = len(labels) - 1
 print(f"\n{name} table ({args or 'no arguments'}), {size} bytes")
 print(f"  {'':12} {'ms':>7} {'/ cat':>7} {'/ floor':>8}")
@@ -95,11 +98,19 @@ for k, label in enumerate(labels):
     print(f"  {label:12} {ms:7.3f} {to_cat:7.2f} {to_floor:8.2f}")
 to_floor = statistics.median(r[0] / r[floor_at] for r in rounds)
 per_entry = int(tool.replace(",", "")) / int(entries)
+before = ""
+if baseline:
+    before = f" {statistics.median(r[labels.index('baseline')] / r[floor_at] for r in rounds):.2f} |"
 with open(summary, "a") as out:
-    out.write(f"| {name} | `{args}` | {entries} | {to_floor:.2f} | {tool} | {per_entry:.1f} |\n")
+    out.write(f"| {name} | `{args}` | {entries} |{before} {to_floor:.2f} | {tool} | {per_entry:.1f} |\n")
 PY
 done
 echo
-echo "| table | arguments | entries | sinetab / floor | instructions | per entry |"
-echo "|-------|-----------|--------:|----------------:|-------------:|----------:|"
+if [ -n "${BASELINE:-}" ]; then
+  echo "| table | arguments | entries | baseline / floor | sinetab / floor | instructions | per entry |"
+  echo "|-------|-----------|--------:|-----------------:|----------------:|-------------:|----------:|"
+else
+  echo "| table | arguments | entries | sinetab / floor | instructions | per entry |"
+  echo "|-------|-----------|--------:|----------------:|-------------:|----------:|"
+fi
 cat "$work/summary"
