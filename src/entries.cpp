@@ -521,8 +521,11 @@ template <bool ZERO_HAS_SIGN> value_cell cell_of(printed_value v, const decision
 
 constexpr value_cell NO_CELL{INT64_MIN, INT64_MIN, 0, 0};
 
+// In unsigned arithmetic, where the distances wrap around instead of
+// overflowing: NO_CELL's lo is the lowest 64-bit number.
 bool in_cell(std::int64_t t, const value_cell &cell) {
-  return static_cast<std::uint64_t>(t - cell.lo) <= static_cast<std::uint64_t>(cell.hi - cell.lo);
+  const auto lo = static_cast<std::uint64_t>(cell.lo);
+  return static_cast<std::uint64_t>(t) - lo <= static_cast<std::uint64_t>(cell.hi) - lo;
 }
 
 // The form of one run of the estimate (estimate_at) in locals, with the
