@@ -545,17 +545,18 @@ double estimate_of(const run_form &f, int k) {
 // value, or `room` where it does not reach that far. The sine's slope
 // c * w and bend -(e - offset) * w^2 there (w = sin step) give the crossing
 // to second order: x0 = ahead / slope, then again at the slope half way
-// there. Only the speed rests on it: a landing that misses is tried again
-// at half the length.
+// there, ahead / (slope + bend * x0 / 2), here with both sides multiplied
+// by the slope so that one division, not two in a row, stands in the
+// walk's path. Only the speed rests on it: a landing that misses is tried
+// again at half the length.
 int predicted_length(const run_form &f, int k, double e, int room, const value_cell &cell) {
   const double slope = (f.c * f.cosine[k] - f.s * f.sine[k]) * f.w;
   const double ahead = (slope > 0 ? cell.high : cell.low) - e;
   const double bend = (f.offset - e) * f.w2;
-  const double midway = slope + bend * (ahead / slope) / 2;
   // Falls through where the slope is gone before the edge, where e already
-  // lies outside the cell (an entry decided near a boundary), and for a NaN
-  // of no slope at all.
-  const double x = ahead / midway;
+  // lies outside the cell (an entry decided near a boundary), and for a
+  // zero or a NaN of no slope at all.
+  const double x = ahead * slope / (slope * slope + bend * ahead / 2);
   return x > 0 && x < room ? static_cast<int>(x) : room;
 }
 
