@@ -252,11 +252,9 @@ int put_lines(sink &s, c_lines &l, const c_value_text<N> &text, int count) {
     end += text.size;
   }
   values_put(s, l, end, per_line);
-  const auto length = static_cast<std::size_t>(end - start);
-  if (length < 16) return per_line;
-  const auto free = static_cast<std::size_t>(s.text + BUFFER_SIZE - end) - 16;
-  const int lines = std::min(count / per_line - 1, static_cast<int>(free / length));
-  s.end = repeat_before(end, length, static_cast<std::size_t>(lines) * length);
+  const int lines = repeat_line(end, static_cast<std::size_t>(end - start), count / per_line - 1,
+                                s.text + BUFFER_SIZE);
+  s.end = end;
   return (lines + 1) * per_line;
 }
 

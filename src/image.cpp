@@ -516,21 +516,28 @@ std::size_t values_of(const image_bytes &image, const image_layout &layout) {
   return image.size / bytes_per_value(layout.bits);
 }
 
-// One value a line, as $readmemh reads it: hex digits of the memory's width.
-bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
+// One value a line: its hex digits, then the characters END.
+template <char... END>
+bool put_value_lines(text_out &t, const image_bytes &image, const image_layout &layout) {
   return with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
     constexpr int D = digits();
     constexpr bool BIG = big();
-    return for_each_line<size_of_digits(D), D + 1, 16>(
-               t, image,
-               [](char *at, std::size_t, const std::uint8_t *from) {
-                 put_digits<D, BIG>(at, from);
-                 at[D] = '\n';
-                 return at + D + 1;
-               },
-               SAME) &&
-           finish(t);
+    constexpr std::size_t LINE = D + sizeof...(END);
+    return for_each_line<size_of_digits(D), LINE, 16>(
+        t, image,
+        [](char *at, std::size_t, const std::uint8_t *from) {
+          put_digits<D, BIG>(at, from);
+          char *end = at + D;
+          ((*end++ = END), ...);
+          return end;
+        },
+        SAME);
   });
+}
+
+// One value a line, as $readmemh reads it: hex digits of the memory's width.
+bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
+  return put_value_lines<'\n'>(t, image, layout) && finish(t);
 }
 
 void put_decimal(text_out &t, std::size_t n) {
@@ -612,20 +619,7 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
 // last ended by ';' (which replaces its comma, still in the buffer).
 bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout) {
   put(t, "memory_initialization_radix=16;\nmemory_initialization_vector=\n");
-  const bool written = with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
-    constexpr int D = digits();
-    constexpr bool BIG = big();
-    return for_each_line<size_of_digits(D), D + 2, 16>(
-        t, image,
-        [](char *at, std::size_t, const std::uint8_t *from) {
-          put_digits<D, BIG>(at, from);
-          at[D] = ',';
-          at[D + 1] = '\n';
-          return at + D + 2;
-        },
-        SAME);
-  });
-  if (!written) return false;
+  if (!put_value_lines<',', '\n'>(t, image, layout)) return false;
   t.end[-2] = ';';
   return finish(t);
 }

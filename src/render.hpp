@@ -3,6 +3,7 @@
 // decimal, halves away from zero, with the sign of the value ("-0" included).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -231,6 +232,18 @@ inline char *repeat_before(char *at, std::size_t period, std::size_t size) {
     std::memcpy(at + k, chunk, 16);
   }
   return at + size;
+}
+
+// Copies of the line of `length` bytes that ends at `end`, put after it: as
+// many as `wanted` asks and the buffer, which ends at `limit`, holds with
+// the 15 bytes repeat_before may write past them; none for a line shorter
+// than one copy of 16. Moves `end` past them and returns how many.
+inline int repeat_line(char *&end, std::size_t length, int wanted, const char *limit) {
+  if (length < 16) return 0;
+  const auto free = static_cast<std::size_t>(limit - end) - 16;
+  const int lines = std::min(wanted, static_cast<int>(free / length));
+  end = repeat_before(end, length, static_cast<std::size_t>(lines) * length);
+  return lines;
 }
 
 // How many digits n < 10^8 has (one for 0): log10 from the bit length, one

@@ -298,11 +298,9 @@ int put_lines(lines_out &l, const form_text &opening, std::size_t room, const va
   }
   l.end = at;
   values_put(l, per_line, format);
-  const auto length = static_cast<std::size_t>(l.end - start);
-  if (length < 16) return per_line;
-  const auto free = static_cast<std::size_t>(l.buffer + BUFFER_SIZE - l.end) - 16;
-  const int lines = std::min(count / per_line - 1, static_cast<int>(free / length));
-  l.end = l.line_start = repeat_before(l.end, length, static_cast<std::size_t>(lines) * length);
+  const int lines = repeat_line(l.end, static_cast<std::size_t>(l.end - start),
+                                count / per_line - 1, l.buffer + BUFFER_SIZE);
+  l.line_start = l.end;
   return (lines + 1) * per_line;
 }
 
