@@ -323,11 +323,9 @@ int put_values(sink &s, const table_params &params, table_span span, const array
   return l.column;
 }
 
-// Whether every value of the table is a decimal magnitude below 2^31: each
-// lies within the offset plus and minus the amplitude.
+// Whether every value of the table is a decimal magnitude below 2^31.
 bool words_serve(const table_params &params, const array_elements &e) {
-  return e.hex == nullptr &&
-         std::llabs(params.maxsine) + std::llabs(params.offset) < std::int64_t{1} << 31;
+  return e.hex == nullptr && magnitude_bound(params) <= std::int64_t{1} << 31;
 }
 
 template <bool REPEATS>

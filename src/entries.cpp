@@ -218,8 +218,7 @@ struct fixed_scale {
 };
 
 fixed_scale scale_for(const table_params &params) {
-  const auto largest =
-      static_cast<std::uint64_t>(std::llabs(params.maxsine) + std::llabs(params.offset) + 1);
+  const auto largest = static_cast<std::uint64_t>(magnitude_bound(params));
   const int fraction = std::min(32, 51 - static_cast<int>(std::bit_width(largest)));
   return {fraction, std::ldexp(1.0, fraction)};
 }

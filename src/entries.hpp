@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "params.hpp"
 #include "render.hpp"
@@ -68,6 +69,12 @@ int printed_runs(const table_params &params, int first, int n, printed_run *out)
 // entry at their steepest. Where they do, printed_entries walks over the
 // runs, and a writer does well to copy a repeated value's text.
 bool values_repeat(const table_params &params);
+
+// Every magnitude of the table's values lies below this: each lies within
+// the offset plus and minus the amplitude.
+inline std::int64_t magnitude_bound(const table_params &params) {
+  return std::llabs(params.maxsine) + std::llabs(params.offset) + 1;
+}
 
 // How many entries printed_entries has sent to the exact steps so far in
 // this process: the benchmarks report it.

@@ -384,12 +384,6 @@ first_line first_line_of(const table_format &format) {
   return {0, label + opening};
 }
 
-// Every magnitude of the table's values lies below this: each lies within
-// the offset plus and minus the amplitude.
-std::int64_t magnitude_bound(const table_params &params) {
-  return std::llabs(params.maxsine) + std::llabs(params.offset) + 1;
-}
-
 // Whether no value prints a sign: each is offset + maxsine * sin with
 // |sin| <= 1, never below zero where the offset is at least the amplitude,
 // and only a value below zero prints one ("-0" included).
