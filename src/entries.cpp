@@ -663,14 +663,169 @@ void walk(const table_params &params, int first, int n, const decision &d, Emit 
   emit(at.current, at.count);
 }
 
+// On the true turn the wave's symmetry holds exactly in the printed values
+// too, since the exact steps reduce each point by it before they compute
+// (reduce_turn): entries mirrored about a crest print the same, and entries
+// half a turn apart are offset + maxsine * s and offset - maxsine * s, which
+// round to v and 2 offset - v wherever the value is no exact half (a half
+// rounds away from zero, which 2 offset - v does not follow once the offset
+// moves zero; at offset 0 it does). Where the values walk on an even count,
+// the entries of the first quarter are so walked once and kept as runs, and
+// every other quarter of both turns is read from them, forwards or
+// backwards, opposite or not. In the first quarter the sine is a half
+// exactly at a twelfth of the turn alone (Niven), where an odd maxsine
+// makes the value a half: such a table, with an offset, walks as it stands.
+bool halves_on_quarter(const table_params &params) {
+  if (params.maxsine % 2 == 0 || params.offset == 0) return false;
+  // count / 12, or (2i + 1) / (2 count) = 1/12 half a step on.
+  return params.half_step ? params.count % 12 == 6 : params.count % 12 == 0;
+}
+
+bool mirrors(const table_params &params) {
+  return params.turn == turn_kind::two_pi && walks(params) && params.count % 2 == 0 &&
+         !halves_on_quarter(params);
+}
+
+// The piece of the wave that entry i lies on: the first entry of the first
+// quarter it reads (base), whether the piece reads up from there or down,
+// whether its values are the opposite, and how many entries it has from i.
+struct wave_piece {
+  int base;
+  bool rising;
+  bool opposite;
+  int length;
+};
+
+wave_piece piece_of(const table_params &params, int i) {
+  const int half = params.count / 2;
+  int j = i % params.count;
+  const bool opposite = j >= half;
+  if (opposite) j -= half;
+  // The crest lies at the quarter: on entry half / 2, or half a step on
+  // between (half - 1) / 2 and the entry after it, which mirrors it.
+  const int crest = params.half_step ? (half - 1) / 2 : half / 2;
+  if (j <= crest) return {j, true, opposite, crest - j + 1};
+  return {(params.half_step ? half - 1 : half) - j, false, opposite, half - j};
+}
+
+// The first quarter's runs, base entries 0 .. entries - 1, as far as they
+// have been walked for the table: a few thousand runs hold the quarter of
+// any table of amplitude below that (one run a value, the quarter being
+// monotone); a table with more stops keeping them there.
+constexpr int QUARTER_RUNS = 4096;
+
+struct quarter_runs {
+  table_params params;
+  estimate_margins margins;
+  int entries;
+  int runs;
+  bool full;
+  std::int64_t value[QUARTER_RUNS];
+  int end[QUARTER_RUNS]; // one past the run's last base entry
+};
+
+quarter_runs &quarter_for(const table_params &params, estimate_margins margins) {
+  static quarter_runs q{};
+  const table_params &p = q.params;
+  if (p.maxsine != params.maxsine || p.count != params.count || p.offset != params.offset ||
+      p.turn != params.turn || p.half_step != params.half_step || q.margins.zero != margins.zero ||
+      q.margins.half != margins.half) {
+    q.params = params;
+    q.margins = margins;
+    q.entries = q.runs = 0;
+    q.full = false;
+  }
+  return q;
+}
+
+// Walks the base entries on to `top`; false where the runs would not fit,
+// which keeps those that do.
+bool extend(quarter_runs &q, int top, const decision &d) {
+  if (q.full) return false;
+  walk(q.params, q.entries, top - q.entries, d, [&](printed_value v, int count) {
+    const std::int64_t value = signed_value(v);
+    if (q.full) return;
+    if (q.runs > 0 && q.value[q.runs - 1] == value) {
+      q.end[q.runs - 1] += count;
+      return;
+    }
+    if (q.runs == QUARTER_RUNS) {
+      q.full = true;
+      return;
+    }
+    q.value[q.runs] = value;
+    q.end[q.runs] = (q.runs > 0 ? q.end[q.runs - 1] : 0) + count;
+    ++q.runs;
+  });
+  q.entries = q.runs > 0 ? q.end[q.runs - 1] : 0;
+  return !q.full;
+}
+
+// Base entries low .. high of the kept runs, each run's part of them as
+// put(value, count), upwards or downwards, opposite or not.
+template <typename Put>
+void read_quarter(const quarter_runs &q, int low, int high, bool rising, bool opposite, Put put) {
+  const std::int64_t twice_offset = 2 * q.params.offset;
+  const auto run_value = [&](int r) {
+    return printed_of(opposite ? twice_offset - q.value[r] : q.value[r]);
+  };
+  const int *const ends = q.end;
+  int r = static_cast<int>(std::upper_bound(ends, ends + q.runs, rising ? low : high) - ends);
+  if (rising) {
+    for (int at = low; at <= high; ++r) {
+      const int stop = std::min(ends[r], high + 1);
+      put(run_value(r), stop - at);
+      at = stop;
+    }
+    return;
+  }
+  for (int at = high; at >= low; --r) {
+    const int start = std::max(r > 0 ? ends[r - 1] : 0, low);
+    put(run_value(r), at - start + 1);
+    at = start - 1;
+  }
+}
+
+// The walk over entries first .. first + n - 1 on a mirrored table, piece
+// by piece: from the kept quarter where it holds the piece or is walked on
+// to it, else walked as it stands (a span that starts past the quarter).
+// Two pieces meet at a crest or at zero with the same value on both sides
+// at times: emit then has one run given in two parts.
+template <typename Emit>
+void mirrored_walk(const table_params &params, int first, int n, const decision &d,
+                   estimate_margins margins, Emit emit) {
+  quarter_runs &q = quarter_for(params, margins);
+  for (int i = first, last = first + n; i < last;) {
+    const wave_piece piece = piece_of(params, i);
+    const int length = std::min(piece.length, last - i);
+    const int low = piece.rising ? piece.base : piece.base - length + 1;
+    const int high = piece.rising ? piece.base + length - 1 : piece.base;
+    if (high < q.entries || (low <= q.entries && extend(q, high + 1, d)))
+      read_quarter(q, low, high, piece.rising, piece.opposite, emit);
+    else
+      walk(params, i, length, d, emit);
+    i += length;
+  }
+}
+
+// The walk, or the mirrored walk where the table mirrors.
+template <typename Emit>
+void walk_table(const table_params &params, int first, int n, const decision &d,
+                estimate_margins margins, Emit emit) {
+  if (mirrors(params))
+    mirrored_walk(params, first, n, d, margins, emit);
+  else
+    walk(params, first, n, d, emit);
+}
+
 } // namespace
 
 void printed_entries(const table_params &params, int first, int n, printed_value *out,
                      estimate_margins margins) {
   const decision d = decision_for(params, margins);
   if (walks(params)) {
-    walk(params, first, n, d,
-         [&](printed_value v, int count) { out = std::fill_n(out, count, v); });
+    walk_table(params, first, n, d, margins,
+               [&](printed_value v, int count) { out = std::fill_n(out, count, v); });
     return;
   }
   const bool constant = params.turn == turn_kind::constant;
@@ -686,10 +841,14 @@ void printed_entries(const table_params &params, int first, int n, printed_value
 int printed_runs(const table_params &params, int first, int n, printed_run *out) {
   int runs = 0;
   if (walks(params)) {
-    walk(params, first, n, decision_for(params, margins_for(params)),
-         [&](printed_value v, int count) {
-           out[runs++] = {v, count};
-         });
+    const estimate_margins margins = margins_for(params);
+    walk_table(params, first, n, decision_for(params, margins), margins,
+               [&](printed_value v, int count) {
+                 if (runs > 0 && same(out[runs - 1].value, v))
+                   out[runs - 1].count += count;
+                 else
+                   out[runs++] = {v, count};
+               });
     return runs;
   }
   printed_value block[ENTRY_BLOCK];

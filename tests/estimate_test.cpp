@@ -115,6 +115,46 @@ TEST(Walk, EveryEntryIsTheExactSteps) {
   }
 }
 
+// The true turn's entries a half turn apart or mirrored about a crest are
+// read from the first quarter's: every entry of both turns must still be
+// what the exact steps give it, at exact halves too (a twelfth of the turn,
+// odd maxsine: opposite halves round apart where an offset moves zero), on
+// spans that start past the quarter, and on counts too odd to mirror.
+TEST(Walk, MirroredEntriesAreTheExactSteps) {
+  struct mirrored {
+    table_params params;
+    table_span span;
+  };
+  const auto two_pi = turn_kind::two_pi;
+  const std::vector<mirrored> tables = {
+      {{2047, 16384, 2048, two_pi, true}, {0, 32768}},
+      {{2047, 16384, 2048, two_pi, false}, {5000, 20000}},
+      {{-999, 12000, 0, two_pi, false}, {0, 24000}},
+      {{999, 12000, 600, two_pi, false}, {0, 12000}},
+      {{1001, 12006, 0, two_pi, true}, {0, 24012}},
+      {{-1001, 12006, -700, two_pi, true}, {0, 12006}},
+      {{300, 2001, 0, two_pi, false}, {0, 4002}},
+      {{1, 8, 0, two_pi, false}, {0, 16}},
+      {{3, 30, 1, two_pi, true}, {0, 60}},
+  };
+  for (const mirrored &m : tables) {
+    ASSERT_TRUE(values_repeat(m.params)) << m.params.maxsine << " " << m.params.count;
+    int wrong = 0;
+    const int last = m.span.first + m.span.entries;
+    for (int first = m.span.first; first < last; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, last - first);
+      printed_value block[ENTRY_BLOCK];
+      printed_entries(m.params, first, n, block);
+      for (int k = 0; k < n; ++k) {
+        const printed_value exact = exact_entry(m.params, first + k);
+        wrong +=
+            exact.negative == block[k].negative && exact.magnitude == block[k].magnitude ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << m.params.maxsine << " " << m.params.count << " " << m.params.offset;
+  }
+}
+
 struct corpus_table {
   table_params params;
   table_span span;
