@@ -126,7 +126,7 @@ inline std::uint32_t four_lanes(std::uint32_t n) {
 }
 
 // The text of each n < 100 without a leading zero, and its length.
-struct alignas(4) short_digits {
+struct short_digits {
   char text[2];
   std::uint8_t size;
 };
