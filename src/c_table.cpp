@@ -176,10 +176,12 @@ template <> constexpr std::size_t C_TEXT_BLOCK<word_values> = 16;
 static_assert(1 + 2 + 8 + 2 <= C_TEXT_BLOCK<word_values>);
 
 char *put_value(char *out, printed_value v, word_values /*words*/) {
-  // "-0" is 0 to a compiler too, but a reader would wonder at it.
+  const auto m = static_cast<std::uint32_t>(v.magnitude);
   *out = '-';
-  out += static_cast<std::size_t>(v.negative && v.magnitude != 0);
-  return put_ten_digits(out, static_cast<std::uint32_t>(v.magnitude));
+  // The wide ones first, where the magnitude is no zero to test for.
+  if (m >= 100000000) return put_wide_digits(out + static_cast<std::size_t>(v.negative), m);
+  // "-0" is 0 to a compiler too, but a reader would wonder at it.
+  return put_digits(out + static_cast<std::size_t>(v.negative && m != 0), m);
 }
 
 // Any other table: hex, or decimal with the C literals at the ends of the

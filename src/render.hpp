@@ -180,45 +180,73 @@ inline char *put_digits(char *out, std::uint32_t n) {
   return out + 8 - zeros;
 }
 
-// The digits of n < 10^5 without leading zeros ("0" for 0), writing eight
-// bytes at out; returns the end of the digits. No branch on the length: the
-// digits as digit_lanes makes them, in the last five bytes of the word: n
-// splits into three 16-bit lanes at once (n / 10^4, n / 100 % 100 and
-// n % 100, each quotient one multiplication by a constant, each split one
-// more and an addition), each lane then into two bytes as there. The zero
-// bytes before the first digit that is not (the last digit counts as one)
-// are shifted out.
-inline char *put_five_digits(char *out, std::uint32_t n) {
-  constexpr auto lane = [](int k) { return LITTLE ? 48 - 16 * k : 16 * k; };
-  constexpr auto split = [](int from, int to) {
-    return (std::uint64_t{1} << to) - (std::uint64_t{100} << from);
-  };
-  const std::uint64_t hundreds = n / 100;
-  const std::uint64_t first = n / 10000;
-  std::uint64_t x = (std::uint64_t{n} << lane(0)) + hundreds * split(lane(0), lane(1)) +
-                    first * split(lane(1), lane(2));
-  const std::uint64_t q = (x * 103 >> 10) & 0x000F000F000F000FU;
-  x = (LITTLE ? x << 8 : x) + q * (LITTLE ? 1 - (std::uint64_t{10} << 8) : 256 - 10);
-  const auto zeros = static_cast<unsigned>(LITTLE ? std::countr_zero(x | std::uint64_t{1} << 56)
-                                                  : std::countl_zero(x | 1U)) &
-                     56U;
-  const std::uint64_t text = (LITTLE ? x >> zeros : x << zeros) | ZERO_DIGITS;
-  std::memcpy(out, &text, 8);
-  return out + (8 - zeros / 8);
+// "0000" to "9999": the four digits of each n < 10^4, leading zeros
+// included, as the bytes of a 32-bit word in the order they print. A look-up
+// of 40 KB takes the place of the dozen instructions of four_lanes where
+// each value of a wide table is rendered on its own.
+inline constexpr auto FOUR_DIGITS = [] {
+  struct table {
+    std::uint32_t of[10000];
+  } t{};
+  for (std::uint32_t n = 0; n < 10000; ++n) {
+    const std::uint32_t digits[] = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+    for (int k = 0; k < 4; ++k)
+      t.of[n] |= ('0' + digits[k]) << (LITTLE ? 8 * k : 24 - 8 * k);
+  }
+  return t;
+}();
+
+// n / 10^4 for every n < 10^8, in one multiplication by a constant that fits
+// an instruction's immediate: 109951163 / 2^40 exceeds 1/10^4 by 1.7e-13,
+// which adds less than 1.8e-5 to the 0.9999 that the fraction of n / 10^4
+// reaches at most.
+inline std::uint32_t ten_thousands(std::uint32_t n) {
+  return static_cast<std::uint32_t>(std::uint64_t{n} * 109951163 >> 40);
 }
 
-// The digits of any 32-bit m without leading zeros, as put_digits writes
-// them: the one or two digits above the last eight, then a word. Writes up
-// to ten bytes at out.
-inline char *put_ten_digits(char *out, std::uint32_t m) {
-  if (m < 100000000) return put_digits(out, m);
+// The digits of n < 10^5 without leading zeros ("0" for 0), writing eight
+// bytes at out; returns the end of the digits. Five digits (most values of a
+// table of this width) as the first and a word of FOUR_DIGITS, with one
+// branch; fewer as the word of n, its leading zeros shifted out.
+inline char *put_five_digits(char *out, std::uint32_t n) {
+  if (n >= 10000) {
+    const std::uint32_t first = ten_thousands(n);
+    out[0] = static_cast<char>('0' + first);
+    std::memcpy(out + 1, &FOUR_DIGITS.of[n - first * 10000], 4);
+    return out + 5;
+  }
+  // The bits of the zero bytes before the first digit that is not (the
+  // last digit counts as one), a multiple of 8.
+  const std::uint32_t four = FOUR_DIGITS.of[n];
+  const std::uint32_t digits = four ^ 0x30303030U;
+  const auto zeros = static_cast<unsigned>(LITTLE ? std::countr_zero(digits | 1U << 24)
+                                                  : std::countl_zero(digits | 1U)) &
+                     24U;
+  const std::uint32_t text = LITTLE ? four >> zeros : four << zeros;
+  std::memcpy(out, &text, 4);
+  return out + (4 - zeros / 8);
+}
+
+// The digits of m >= 10^8 (any 32-bit m there): the one or two digits above
+// the last eight from SHORT_DIGITS, then two words of FOUR_DIGITS. Writes up
+// to ten bytes at out; returns the end of the digits.
+inline char *put_wide_digits(char *out, std::uint32_t m) {
   const std::uint32_t high = m / 100000000;
-  const std::uint64_t low = eight_digits(m - high * 100000000);
+  const std::uint32_t low = m - high * 100000000;
+  const std::uint32_t upper = ten_thousands(low);
   const short_digits &lead = SHORT_DIGITS.of[high];
   std::memcpy(out, lead.text, 2);
   out += lead.size;
-  std::memcpy(out, &low, 8);
+  const std::uint64_t words[] = {FOUR_DIGITS.of[upper], FOUR_DIGITS.of[low - upper * 10000]};
+  const std::uint64_t text = LITTLE ? words[0] | words[1] << 32 : words[0] << 32 | words[1];
+  std::memcpy(out, &text, 8);
   return out + 8;
+}
+
+// The digits of any 32-bit m without leading zeros, as put_digits writes
+// them. Writes up to ten bytes at out.
+inline char *put_ten_digits(char *out, std::uint32_t m) {
+  return m < 100000000 ? put_digits(out, m) : put_wide_digits(out, m);
 }
 
 // Repeats the `period` bytes before at (16 or more) until size more bytes

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -171,25 +172,59 @@ TEST(RenderPrinted, EightDigitsAndTheirCountForEveryN) {
   }
 }
 
-// The digits of 32-bit numbers of nine and ten digits: each side of every
-// multiple of 10^8 and of the ends, and a stride through the rest, against
-// the standard library's conversion.
-TEST(RenderPrinted, TenDigitsAgreeWithToChars) {
-  const auto check = [](std::uint32_t m) {
-    char fast[10], plain[10];
+// The four-digit words, each against the text printf gives it.
+TEST(RenderPrinted, FourDigitsForEveryN) {
+  for (std::uint32_t n = 0; n < 10000; ++n) {
+    char plain[8];
+    std::snprintf(plain, sizeof plain, "%04u", static_cast<unsigned>(n));
+    char text[4];
+    std::memcpy(text, &FOUR_DIGITS.of[n], 4);
+    ASSERT_EQ(std::string_view(text, 4), std::string_view(plain, 4)) << n;
+  }
+}
+
+// The quotient by 10^4 below 10^8: every n, against the division.
+TEST(RenderPrinted, TenThousandsForEveryN) {
+  for (std::uint32_t n = 0; n < 100000000; ++n)
+    ASSERT_EQ(ten_thousands(n), n / 10000) << n;
+}
+
+// The digits of 32-bit numbers: two either side of every power of ten and
+// of every multiple of 10^8 and of 10^4 (the splits), the ends, and a stride
+// through the rest, against printf's text; the wide ones by put_wide_digits
+// too.
+TEST(RenderPrinted, TenDigitsAgreeWithPrintf) {
+  const auto check = [](std::uint64_t wide) {
+    if (wide > 0xFFFFFFFFU) return;
+    const auto m = static_cast<std::uint32_t>(wide);
+    char plain[16];
+    const auto size = static_cast<std::size_t>(
+        std::snprintf(plain, sizeof plain, "%lu", static_cast<unsigned long>(m)));
+    char fast[16];
     const char *fast_end = put_ten_digits(fast, m);
-    const char *plain_end = std::to_chars(plain, plain + 10, m).ptr;
     ASSERT_EQ(std::string_view(fast, static_cast<std::size_t>(fast_end - fast)),
-              std::string_view(plain, static_cast<std::size_t>(plain_end - plain)))
+              std::string_view(plain, size))
+        << m;
+    if (m < 100000000) return;
+    char wide_text[16];
+    const char *wide_end = put_wide_digits(wide_text, m);
+    ASSERT_EQ(std::string_view(wide_text, static_cast<std::size_t>(wide_end - wide_text)),
+              std::string_view(plain, size))
         << m;
   };
-  for (std::uint64_t high = 1; high <= 42; ++high)
-    for (const std::uint64_t m : {high * 100000000 - 1, high * 100000000, high * 100000000 + 1})
-      if (m <= 0xFFFFFFFFU) check(static_cast<std::uint32_t>(m));
-  for (const std::uint32_t m : {999999999U, 1000000000U, 2147483647U, 2147483648U, 4294967295U})
-    check(m);
+  const auto around = [&](std::uint64_t m) {
+    for (std::uint64_t d = 0; d <= 4; ++d)
+      if (m + d >= 2) check(m + d - 2);
+  };
+  for (std::uint64_t p = 1; p <= 10000000000; p *= 10)
+    around(p);
+  for (std::uint64_t high = 1; high <= 43; ++high)
+    for (std::uint64_t low = 0; low < 100000000; low += 10000)
+      around(high * 100000000 + low);
+  for (const std::uint64_t m : {999999999U, 1000000000U, 2147483647U, 2147483648U, 4294967295U})
+    around(m);
   for (std::uint64_t m = 0; m <= 0xFFFFFFFFU; m += 9973)
-    check(static_cast<std::uint32_t>(m));
+    check(m);
 }
 
 // A line repeated from the text before it is the same as the line copied
