@@ -197,8 +197,8 @@ inline constexpr auto FOUR_DIGITS = [] {
 }();
 
 // n / 10^4 for every n < 10^8, in one multiplication by a constant that fits
-// an instruction's immediate: 109951163 / 2^40 exceeds 1/10^4 by 1.7e-13,
-// which adds less than 1.8e-5 to the 0.9999 that the fraction of n / 10^4
+// an instruction's immediate: 109951163 / 2^40 exceeds 1/10^4 by 2.03e-13,
+// which adds less than 2.1e-5 to the 0.9999 that the fraction of n / 10^4
 // reaches at most.
 inline std::uint32_t ten_thousands(std::uint32_t n) {
   return static_cast<std::uint32_t>(std::uint64_t{n} * 109951163 >> 40);
