@@ -647,20 +647,25 @@ bool walks(const table_params &params) {
   return values_repeat(params) && seed_every(params) > 1;
 }
 
-// The walk over entries first .. first + n - 1, emit(value, count) for each
-// run of equal values.
-template <typename Emit>
-void walk(const table_params &params, int first, int n, const decision &d, Emit emit) {
-  const bool constant = params.turn == turn_kind::constant;
+// The walk over entries first .. first + n - 1 of a table of the constant
+// turn (CONSTANT) or the true one, emit(value, count) for each run of equal
+// values.
+template <bool CONSTANT, typename Emit>
+void walk_turn(const table_params &params, int first, int n, const decision &d, Emit emit) {
   walk_state at{{false, 0}, NO_CELL, 0, -1};
   const rotations &j = rotations_for(params);
   for_each_run(params, first, n, d.scale, [&](int seeded, int m, const scaled_seed &r) {
-    if (constant)
-      walk_run<true>(params, first + seeded, m, d, r, j, at, emit);
-    else
-      walk_run<false>(params, first + seeded, m, d, r, j, at, emit);
+    walk_run<CONSTANT>(params, first + seeded, m, d, r, j, at, emit);
   });
   emit(at.current, at.count);
+}
+
+template <typename Emit>
+void walk(const table_params &params, int first, int n, const decision &d, Emit emit) {
+  if (params.turn == turn_kind::constant)
+    walk_turn<true>(params, first, n, d, emit);
+  else
+    walk_turn<false>(params, first, n, d, emit);
 }
 
 // On the true turn the wave's symmetry holds exactly in the printed values
@@ -742,7 +747,7 @@ quarter_runs &quarter_for(const table_params &params, estimate_margins margins) 
 // which keeps those that do.
 bool extend(quarter_runs &q, int top, const decision &d) {
   if (q.full) return false;
-  walk(q.params, q.entries, top - q.entries, d, [&](printed_value v, int count) {
+  walk_turn<false>(q.params, q.entries, top - q.entries, d, [&](printed_value v, int count) {
     const std::int64_t value = signed_value(v);
     if (q.full) return;
     if (q.runs > 0 && q.value[q.runs - 1] == value) {
@@ -803,19 +808,9 @@ void mirrored_walk(const table_params &params, int first, int n, const decision 
     if (high < q.entries || (low <= q.entries && extend(q, high + 1, d)))
       read_quarter(q, low, high, piece.rising, piece.opposite, emit);
     else
-      walk(params, i, length, d, emit);
+      walk_turn<false>(params, i, length, d, emit);
     i += length;
   }
-}
-
-// The walk, or the mirrored walk where the table mirrors.
-template <typename Emit>
-void walk_table(const table_params &params, int first, int n, const decision &d,
-                estimate_margins margins, Emit emit) {
-  if (mirrors(params))
-    mirrored_walk(params, first, n, d, margins, emit);
-  else
-    walk(params, first, n, d, emit);
 }
 
 } // namespace
@@ -824,8 +819,11 @@ void printed_entries(const table_params &params, int first, int n, printed_value
                      estimate_margins margins) {
   const decision d = decision_for(params, margins);
   if (walks(params)) {
-    walk_table(params, first, n, d, margins,
-               [&](printed_value v, int count) { out = std::fill_n(out, count, v); });
+    const auto fill = [&](printed_value v, int count) { out = std::fill_n(out, count, v); };
+    if (mirrors(params))
+      mirrored_walk(params, first, n, d, margins, fill);
+    else
+      walk(params, first, n, d, fill);
     return;
   }
   const bool constant = params.turn == turn_kind::constant;
@@ -842,13 +840,18 @@ int printed_runs(const table_params &params, int first, int n, printed_run *out)
   int runs = 0;
   if (walks(params)) {
     const estimate_margins margins = margins_for(params);
-    walk_table(params, first, n, decision_for(params, margins), margins,
-               [&](printed_value v, int count) {
-                 if (runs > 0 && same(out[runs - 1].value, v))
-                   out[runs - 1].count += count;
-                 else
-                   out[runs++] = {v, count};
-               });
+    const decision d = decision_for(params, margins);
+    if (mirrors(params))
+      // Two pieces of the wave may meet inside one run: the second part
+      // joins the first.
+      mirrored_walk(params, first, n, d, margins, [&](printed_value v, int count) {
+        if (runs > 0 && same(out[runs - 1].value, v))
+          out[runs - 1].count += count;
+        else
+          out[runs++] = {v, count};
+      });
+    else
+      walk(params, first, n, d, [&](printed_value v, int count) { out[runs++] = {v, count}; });
     return runs;
   }
   printed_value block[ENTRY_BLOCK];
