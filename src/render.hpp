@@ -201,7 +201,8 @@ inline constexpr auto FOUR_DIGITS = [] {
 // which adds less than 2.1e-5 to the 0.9999 that the fraction of n / 10^4
 // reaches at most.
 inline std::uint32_t ten_thousands(std::uint32_t n) {
-  return static_cast<std::uint32_t>(std::uint64_t{n} * 109951163 >> 40);
+  const std::uint64_t wide = n;
+  return static_cast<std::uint32_t>(wide * 109951163U >> 40);
 }
 
 // The digits of n < 10^5 without leading zeros ("0" for 0), writing eight
