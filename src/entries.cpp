@@ -488,11 +488,14 @@ template <bool ZERO_HAS_SIGN>
 std::uint32_t decide_block(const scaled_seed &r, const rotations &j, int m, printed_value *out,
                            const block_decision &b) {
   std::uint32_t flagged = 0;
-  for (int k = 0, chunk = 0; k < m; k += FLAG_CHUNK, ++chunk) {
-    const std::uint64_t near =
-        decide_chunk<ZERO_HAS_SIGN>(r, j, k, std::min(m, k + FLAG_CHUNK), out, b);
+  int k = 0, chunk = 0;
+  for (; k + FLAG_CHUNK <= m; k += FLAG_CHUNK, ++chunk) {
+    const std::uint64_t near = decide_chunk<ZERO_HAS_SIGN>(r, j, k, k + FLAG_CHUNK, out, b);
     flagged |= static_cast<std::uint32_t>(near >> 63) << chunk;
   }
+  if (k < m)
+    flagged |= static_cast<std::uint32_t>(decide_chunk<ZERO_HAS_SIGN>(r, j, k, m, out, b) >> 63)
+               << chunk;
   return flagged;
 }
 
