@@ -468,6 +468,7 @@ std::uint64_t decide_chunk(const scaled_seed &r, const rotations &j, int k, int 
                            printed_value *out, const block_decision &b) {
   const double s = r.s, c = r.c, offset = r.offset;
   std::uint64_t flagged = 0;
+#pragma GCC unroll 2
   for (; k < end; ++k) {
     const double x = s * j.cosine[k] + c * j.sine[k] + offset;
     const std::uint64_t bits = rounded_bits(x, b);
