@@ -463,14 +463,18 @@ void store_value(printed_value *at, std::uint64_t negative, std::uint64_t magnit
 }
 
 // Entries k .. end - 1: whether any lies near the grid, as the top bit.
-template <bool ZERO_HAS_SIGN>
+// OFFSET: whether the sum with the offset is made at all. Without it an
+// estimate of -0 is not turned into +0, but |x| = 0 lies near the grid,
+// and decide_flagged decides it again from the whole form.
+template <bool ZERO_HAS_SIGN, bool OFFSET>
 std::uint64_t decide_chunk(const scaled_seed &r, const rotations &j, int k, int end,
                            printed_value *out, const block_decision &b) {
   const double s = r.s, c = r.c, offset = r.offset;
   std::uint64_t flagged = 0;
 #pragma GCC unroll 2
   for (; k < end; ++k) {
-    const double x = s * j.cosine[k] + c * j.sine[k] + offset;
+    double x = s * j.cosine[k] + c * j.sine[k];
+    if constexpr (OFFSET) x += offset;
     const std::uint64_t bits = rounded_bits(x, b);
     flagged |= near_flag(bits, b);
     const std::uint64_t whole = (bits + b.whole_less_bits) >> b.fraction;
@@ -485,18 +489,20 @@ std::uint64_t decide_chunk(const scaled_seed &r, const rotations &j, int k, int 
 
 // Chunk by chunk, so that a flag sends FLAG_CHUNK entries to decide_flagged
 // rather than the whole run.
-template <bool ZERO_HAS_SIGN>
+template <bool ZERO_HAS_SIGN, bool OFFSET>
 std::uint32_t decide_block(const scaled_seed &r, const rotations &j, int m, printed_value *out,
                            const block_decision &b) {
   std::uint32_t flagged = 0;
   int k = 0, chunk = 0;
   for (; k + FLAG_CHUNK <= m; k += FLAG_CHUNK, ++chunk) {
-    const std::uint64_t near = decide_chunk<ZERO_HAS_SIGN>(r, j, k, k + FLAG_CHUNK, out, b);
+    const std::uint64_t near =
+        decide_chunk<ZERO_HAS_SIGN, OFFSET>(r, j, k, k + FLAG_CHUNK, out, b);
     flagged |= static_cast<std::uint32_t>(near >> 63) << chunk;
   }
-  if (k < m)
-    flagged |= static_cast<std::uint32_t>(decide_chunk<ZERO_HAS_SIGN>(r, j, k, m, out, b) >> 63)
-               << chunk;
+  if (k < m) {
+    const std::uint64_t near = decide_chunk<ZERO_HAS_SIGN, OFFSET>(r, j, k, m, out, b);
+    flagged |= static_cast<std::uint32_t>(near >> 63) << chunk;
+  }
   return flagged;
 }
 
@@ -521,7 +527,8 @@ template <bool ZERO_HAS_SIGN>
 void decide_run(const table_params &params, int first, const scaled_seed &r, const rotations &j,
                 int m, printed_value *out, const decision &d) {
   const block_decision b = block_decision_of(d);
-  const std::uint32_t flagged = decide_block<ZERO_HAS_SIGN>(r, j, m, out, b);
+  const std::uint32_t flagged = r.offset == 0 ? decide_block<ZERO_HAS_SIGN, false>(r, j, m, out, b)
+                                               : decide_block<ZERO_HAS_SIGN, true>(r, j, m, out, b);
   if (flagged != 0) decide_flagged<ZERO_HAS_SIGN>(params, first, r, j, m, out, d, b, flagged);
 }
 
