@@ -418,9 +418,9 @@ constexpr int FLAG_CHUNK = 64;
 static_assert(SEED_EVERY / FLAG_CHUNK <= 32);
 
 struct block_decision {
-  double lift;                     // 2^52 + near
+  double lift; // 2^52 + near
   std::uint64_t grid_mask, twice_near;
-  std::uint64_t whole_less_bits;   // half - near - BITS_AT_52: z + half from the bits
+  std::uint64_t whole_less_bits; // half - near - BITS_AT_52: z + half from the bits
   int fraction;
 };
 
@@ -495,8 +495,7 @@ std::uint32_t decide_block(const scaled_seed &r, const rotations &j, int m, prin
   std::uint32_t flagged = 0;
   int k = 0, chunk = 0;
   for (; k + FLAG_CHUNK <= m; k += FLAG_CHUNK, ++chunk) {
-    const std::uint64_t near =
-        decide_chunk<ZERO_HAS_SIGN, OFFSET>(r, j, k, k + FLAG_CHUNK, out, b);
+    const std::uint64_t near = decide_chunk<ZERO_HAS_SIGN, OFFSET>(r, j, k, k + FLAG_CHUNK, out, b);
     flagged |= static_cast<std::uint32_t>(near >> 63) << chunk;
   }
   if (k < m) {
@@ -528,7 +527,7 @@ void decide_run(const table_params &params, int first, const scaled_seed &r, con
                 int m, printed_value *out, const decision &d) {
   const block_decision b = block_decision_of(d);
   const std::uint32_t flagged = r.offset == 0 ? decide_block<ZERO_HAS_SIGN, false>(r, j, m, out, b)
-                                               : decide_block<ZERO_HAS_SIGN, true>(r, j, m, out, b);
+                                              : decide_block<ZERO_HAS_SIGN, true>(r, j, m, out, b);
   if (flagged != 0) decide_flagged<ZERO_HAS_SIGN>(params, first, r, j, m, out, d, b, flagged);
 }
 
