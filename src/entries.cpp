@@ -124,8 +124,8 @@ struct scaled_seed {
 // for its count: each block of a writer asks again.
 enum class rotation_kind : std::uint8_t { turned, direct, none };
 
-// Aligned to two doubles, so that a block's loop reads each pair of them
-// as the operand of its products.
+// Aligned to two doubles, so that no pair of them that a block's loop reads
+// as one crosses a cache line.
 struct rotations {
   turn_kind turn;
   rotation_kind kind;
