@@ -124,11 +124,14 @@ struct scaled_seed {
 // for its count: each block of a writer asks again.
 enum class rotation_kind : std::uint8_t { turned, direct, none };
 
+// Aligned to two doubles, so that no pair of them that a block's loop reads
+// as one crosses a cache line.
 struct rotations {
   turn_kind turn;
   rotation_kind kind;
   std::int32_t count;
-  double sine[SEED_EVERY], cosine[SEED_EVERY];
+  alignas(16) double sine[SEED_EVERY];
+  alignas(16) double cosine[SEED_EVERY];
 };
 
 // The correctly rounded sine and cosine of the true turn's step, for its
@@ -395,12 +398,14 @@ printed_value decided(const table_params &params, int i, std::int64_t t, const d
                          : rounded_far<ZERO_HAS_SIGN>(t, d);
 }
 
-// Entries 0 .. m - 1 of a run, estimated and decided as one loop with no
-// branch, that the compiler vectorises: returns whether any of them lies near
-// a multiple of a half, where decide_run takes over. ZERO_HAS_SIGN: the
-// constant turn's, where "-0" is printed. Adding 2^52 to |x| (below 2^51,
-// scale_for) leaves the double whose last bit is one unit: its fraction bits
-// are |x| rounded to the nearest unit, as a whole number, where decided
+// Entries 0 .. m - 1 of a run, estimated and decided in loops with no
+// branch, that the compiler vectorises: returns which of its chunks of
+// FLAG_CHUNK entries hold one that lies near a multiple of a half, where
+// decide_run takes over. ZERO_HAS_SIGN: the constant turn's, where "-0" is
+// printed. Adding 2^52 + near (a whole number, so exact as a double) to |x|
+// (below 2^51, scale_for, so that the sum stays below 2^53) leaves the
+// double whose last bit is one unit: its fraction bits are z + near, z being
+// |x| rounded to the nearest unit, as a whole number, where decided
 // truncates. Either lies within one unit of |x|, and `near` takes that unit:
 // a rounding z at least `near` from every multiple of a half leaves |x| more
 // than either limit from each, so z rounds as the exact value does, the
@@ -408,25 +413,35 @@ printed_value decided(const table_params &params, int i, std::int64_t t, const d
 // the sum may first round to 64 bits and then to the double that bit_cast
 // reads: still within one unit.
 constexpr double UNIT_AT_52 = 0x1p52;
+constexpr std::uint64_t BITS_AT_52 = std::bit_cast<std::uint64_t>(UNIT_AT_52);
+constexpr int FLAG_CHUNK = 64;
+static_assert(SEED_EVERY / FLAG_CHUNK <= 32);
 
 struct block_decision {
-  std::uint64_t half_less_bits, near, grid_mask; // half_less_bits: half - BITS_AT_52
+  double lift; // 2^52 + near
+  std::uint64_t grid_mask, twice_near;
+  std::uint64_t whole_less_bits; // half - near - BITS_AT_52: z + half from the bits
   int fraction;
 };
 
-// Whether the rounding z of an estimate lies within `near` of a multiple of
-// a half, as the top bit: the grid test without a comparison, from z's bits
-// (rounded_bits).
-std::uint64_t near_flag(std::uint64_t bits, const block_decision &b) {
-  return ((bits + b.near) & b.grid_mask) - 2 * b.near;
+block_decision block_decision_of(const decision &d) {
+  return {std::bit_cast<double>(BITS_AT_52 + d.near), d.half - 1, 2 * d.near,
+          d.half - d.near - BITS_AT_52, d.scale.fraction};
 }
 
-// The bits of |x| + 2^52: z plus those of 2^52, which lie above the 52
-// bits of the fraction, so that a mask of fewer bits sees z's own.
-std::uint64_t rounded_bits(double x) {
-  return std::bit_cast<std::uint64_t>(std::fabs(x) + UNIT_AT_52);
+// Whether the rounding z of an estimate lies within `near` of a multiple of
+// a half, as the top bit: the grid test without a comparison, from the
+// bits of z + near (rounded_bits), where those of 2^52 vanish under the mask.
+std::uint64_t near_flag(std::uint64_t bits, const block_decision &b) {
+  return (bits & b.grid_mask) - b.twice_near;
 }
-constexpr std::uint64_t BITS_AT_52 = std::bit_cast<std::uint64_t>(UNIT_AT_52);
+
+// The bits of |x| + 2^52 + near: z + near plus those of 2^52, which lie
+// above the 52 bits of the fraction, so that a mask of fewer bits sees
+// z + near.
+std::uint64_t rounded_bits(double x, const block_decision &b) {
+  return std::bit_cast<std::uint64_t>(std::fabs(x) + b.lift);
+}
 
 // Where a printed_value is two words, the sign's byte first (the padding
 // after it zero) and then the magnitude, an entry is stored as those two
@@ -447,44 +462,73 @@ void store_value(printed_value *at, std::uint64_t negative, std::uint64_t magnit
   }
 }
 
-template <bool ZERO_HAS_SIGN>
-bool decide_block(const scaled_seed &r, const rotations &j, int m, printed_value *out,
-                  const block_decision &b) {
+// Entries k .. end - 1: whether any lies near the grid, as the top bit.
+// OFFSET: whether the sum with the offset is made at all. Without it an
+// estimate of -0 is not turned into +0, but |x| = 0 lies near the grid,
+// and decide_flagged decides it again from the whole form.
+template <bool ZERO_HAS_SIGN, bool OFFSET>
+std::uint64_t decide_chunk(const scaled_seed &r, const rotations &j, int k, int end,
+                           printed_value *out, const block_decision &b) {
   const double s = r.s, c = r.c, offset = r.offset;
   std::uint64_t flagged = 0;
-  for (int k = 0; k < m; ++k) {
-    const double x = s * j.cosine[k] + c * j.sine[k] + offset;
-    const std::uint64_t bits = rounded_bits(x);
+#pragma GCC unroll 2
+  for (; k < end; ++k) {
+    double x = s * j.cosine[k] + c * j.sine[k];
+    if constexpr (OFFSET) x += offset;
+    const std::uint64_t bits = rounded_bits(x, b);
     flagged |= near_flag(bits, b);
-    const std::uint64_t whole = (bits + b.half_less_bits) >> b.fraction;
+    const std::uint64_t whole = (bits + b.whole_less_bits) >> b.fraction;
     // Where no "-0" is printed the sign is of the whole number: |x| rounds
     // to 0 only below one half.
     const std::uint64_t sign = std::bit_cast<std::uint64_t>(x) >> 63;
     const std::uint64_t negative = ZERO_HAS_SIGN ? sign : sign & ((0 - whole) >> 63);
     store_value(out + k, negative, whole);
   }
-  return (flagged >> 63) != 0;
+  return flagged;
 }
 
-// The entries of a block that decide_block flags, decided one by one.
+// Chunk by chunk, so that a flag sends FLAG_CHUNK entries to decide_flagged
+// rather than the whole run.
+template <bool ZERO_HAS_SIGN, bool OFFSET>
+std::uint32_t decide_block(const scaled_seed &r, const rotations &j, int m, printed_value *out,
+                           const block_decision &b) {
+  std::uint32_t flagged = 0;
+  int k = 0, chunk = 0;
+  for (; k + FLAG_CHUNK <= m; k += FLAG_CHUNK, ++chunk) {
+    const std::uint64_t near = decide_chunk<ZERO_HAS_SIGN, OFFSET>(r, j, k, k + FLAG_CHUNK, out, b);
+    flagged |= static_cast<std::uint32_t>(near >> 63) << chunk;
+  }
+  if (k < m) {
+    const std::uint64_t near = decide_chunk<ZERO_HAS_SIGN, OFFSET>(r, j, k, m, out, b);
+    flagged |= static_cast<std::uint32_t>(near >> 63) << chunk;
+  }
+  return flagged;
+}
+
+// The entries of the chunks that decide_block flags, decided one by one.
 template <bool ZERO_HAS_SIGN>
 void decide_flagged(const table_params &params, int first, const scaled_seed &r, const rotations &j,
-                    int m, printed_value *out, const decision &d, const block_decision &b) {
-  for (int k = 0; k < m; ++k) {
-    const double x = estimate_at(r, j, k);
-    if ((near_flag(rounded_bits(x), b) >> 63) == 0) continue;
-    const std::int64_t t = fixed_of(x);
-    out[k] = near_grid(t, d) ? decided_near_grid<ZERO_HAS_SIGN>(params, first + k, t, d)
-                             : rounded_far<ZERO_HAS_SIGN>(t, d);
+                    int m, printed_value *out, const decision &d, const block_decision &b,
+                    std::uint32_t flagged) {
+  for (; flagged != 0; flagged &= flagged - 1) {
+    const int start = std::countr_zero(flagged) * FLAG_CHUNK;
+    for (int k = start, end = std::min(m, start + FLAG_CHUNK); k < end; ++k) {
+      const double x = estimate_at(r, j, k);
+      if ((near_flag(rounded_bits(x, b), b) >> 63) == 0) continue;
+      const std::int64_t t = fixed_of(x);
+      out[k] = near_grid(t, d) ? decided_near_grid<ZERO_HAS_SIGN>(params, first + k, t, d)
+                               : rounded_far<ZERO_HAS_SIGN>(t, d);
+    }
   }
 }
 
 template <bool ZERO_HAS_SIGN>
 void decide_run(const table_params &params, int first, const scaled_seed &r, const rotations &j,
                 int m, printed_value *out, const decision &d) {
-  const block_decision b{d.half - BITS_AT_52, d.near, d.half - 1, d.scale.fraction};
-  if (decide_block<ZERO_HAS_SIGN>(r, j, m, out, b))
-    decide_flagged<ZERO_HAS_SIGN>(params, first, r, j, m, out, d, b);
+  const block_decision b = block_decision_of(d);
+  const std::uint32_t flagged = r.offset == 0 ? decide_block<ZERO_HAS_SIGN, false>(r, j, m, out, b)
+                                              : decide_block<ZERO_HAS_SIGN, true>(r, j, m, out, b);
+  if (flagged != 0) decide_flagged<ZERO_HAS_SIGN>(params, first, r, j, m, out, d, b, flagged);
 }
 
 bool same(printed_value a, printed_value b) {
