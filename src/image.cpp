@@ -61,35 +61,51 @@ template <std::size_t SIZE, bool BIG> void store_value(std::uint8_t *at, std::ui
 
 namespace {
 
-// A word of 8 bytes holding the SIZE bytes at `at` (SIZE is 1, 2 or 4) over
-// and over: equal to the 8 bytes of a run of that value, in either byte
-// order, as both are the same bytes in memory.
-template <std::size_t SIZE> std::uint64_t repeated(const std::uint8_t *at) {
+// The value whose low SIZE bytes (1, 2 or 4) are u as the machine's word of
+// SIZE bytes in the given byte order: its bytes in memory are the value's.
+template <std::size_t SIZE, bool BIG> auto unit_of(std::uint64_t u) {
   static_assert(SIZE == 1 || SIZE == 2 || SIZE == 4);
   using unit = std::conditional_t<SIZE == 1, std::uint8_t,
                                   std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t>>;
-  unit value = 0;
-  std::memcpy(&value, at, SIZE);
-  return value * (~std::uint64_t{0} / ((std::uint64_t{1} << (8 * SIZE)) - 1));
+  auto word = static_cast<unit>(u);
+  if constexpr (SIZE == 2 && !native_order(BIG)) word = static_cast<unit>(word << 8 | word >> 8);
+  if constexpr (SIZE == 4 && !native_order(BIG))
+    word = static_cast<unit>(byte_swapped(word) >> 32);
+  return word;
 }
 
-// count copies of the SIZE bytes of value at `at`; returns their end. For
-// 1, 2 or 4 bytes, 16 bytes at a time: up to 15 bytes past the end are
-// written, which the next run overwrites (image_bytes has room for them).
-template <std::size_t SIZE>
-std::uint8_t *put_run(std::uint8_t *at, const std::uint8_t (&value)[SIZE], int count) {
-  std::uint8_t *const end = at + static_cast<std::size_t>(count) * SIZE;
+// count (at least 1) copies of the value whose low SIZE bytes are u at `at`;
+// returns their end. 16 bytes at a time (15 for 3-byte values, five of them),
+// the first without a test, as most runs of a table in runs take no more: up
+// to 15 bytes past the end are written, which the next run overwrites
+// (image_bytes has room for them).
+template <std::size_t SIZE, bool BIG>
+std::uint8_t *put_run(std::uint8_t *at, std::uint64_t u, std::size_t count) {
+  std::uint8_t *const end = at + count * SIZE;
+  std::uint8_t chunk[16];
+  std::size_t stride = 16;
   if constexpr (SIZE == 3) {
-    for (; at != end; at += SIZE)
-      std::memcpy(at, value, SIZE);
+    stride = 15;
+    for (std::size_t j = 0; j < 15; j += 3)
+      store_value<3, BIG>(chunk + j, u);
+    chunk[15] = 0;
   } else {
-    const std::uint64_t pattern = repeated<SIZE>(value);
-    for (; at < end; at += 16) {
-      std::memcpy(at, &pattern, 8);
-      std::memcpy(at + 8, &pattern, 8);
-    }
+    // The value in every lane, which the compiler makes one broadcast.
+    decltype(unit_of<SIZE, BIG>(u)) lanes[16 / SIZE];
+    std::fill(std::begin(lanes), std::end(lanes), unit_of<SIZE, BIG>(u));
+    std::memcpy(chunk, lanes, 16);
   }
+  std::memcpy(at, chunk, 16);
+  for (at += stride; at < end; at += stride)
+    std::memcpy(at, chunk, 16);
   return end;
+}
+
+// The whole number a value prints, without a branch on its sign.
+std::int64_t signed_of(printed_value p) {
+  const std::uint64_t flip = 0 - std::uint64_t{p.negative};
+  // Conversion to a signed type is modulo its range.
+  return static_cast<std::int64_t>((p.magnitude ^ flip) - flip);
 }
 
 // fill_image with the value's size and byte order as constants. The range
@@ -106,25 +122,25 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
   out.run_count = 0;
   if (values_repeat(params)) {
     // The runs are kept while they fit, as printed_runs gives them: a run a
-    // block of entries cuts stays two.
+    // block of entries cuts stays two. Once they do not, each block's counts
+    // go over the first ones, to be dropped: a store with no test.
     bool kept = true;
     std::uint32_t *kept_end = out.runs;
     printed_run runs[ENTRY_BLOCK];
     for (int first = span.first; first < last; first += ENTRY_BLOCK) {
       const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
-      if (first == span.first) low = high = signed_value(runs[0].value);
+      if (first == span.first) low = high = signed_of(runs[0].value);
       kept = kept && static_cast<std::size_t>(kept_end - out.runs) + static_cast<std::size_t>(m) <=
                          IMAGE_RUNS_MAX;
+      if (!kept) kept_end = out.runs;
       for (const printed_run *r = runs; r != runs + m; ++r) {
-        const std::int64_t v = signed_value(r->value);
+        const std::int64_t v = signed_of(r->value);
         low = std::min(low, v);
         high = std::max(high, v);
-        const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-        std::uint8_t bytes[SIZE] = {};
-        for (std::size_t b = 0; b < SIZE; ++b)
-          bytes[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
-        at = put_run(at, bytes, r->count);
-        if (kept) *kept_end++ = static_cast<std::uint32_t>(r->count);
+        const auto count = static_cast<std::uint32_t>(r->count);
+        *kept_end++ = count;
+        // Conversion to an unsigned type is modulo its range.
+        at = put_run<SIZE, BIG>(at, static_cast<std::uint64_t>(v) & mask, count);
       }
     }
     out.run_count = kept ? static_cast<std::size_t>(kept_end - out.runs) : 0;
