@@ -419,6 +419,52 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
   return true;
 }
 
+// A chunk of 16 bytes holding a line of LINE characters as often as it
+// fits, one after the other: copies of it STRIDE bytes apart make lines.
+template <std::size_t LINE> constexpr std::size_t STRIDE = 16 / LINE * LINE;
+
+// Turns the line in model's first LINE characters into such a chunk, in
+// model's first 16: the line as a word, stored a line apart where it is no
+// more than a word (each store's tail overwritten by the next), else the
+// one line that a chunk holds. model must have 24 bytes, written before.
+template <std::size_t LINE> void make_chunk(char *model) {
+  if constexpr (LINE == 2 || LINE == 4 || LINE == 8) {
+    // The line in every lane, which the compiler makes one broadcast.
+    using unit = std::conditional_t<LINE == 2, std::uint16_t,
+                                    std::conditional_t<LINE == 4, std::uint32_t, std::uint64_t>>;
+    unit word = 0;
+    std::memcpy(&word, model, LINE);
+    unit lanes[16 / LINE];
+    std::fill(std::begin(lanes), std::end(lanes), word);
+    std::memcpy(model, lanes, 16);
+  } else if constexpr (LINE < 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, model, 8);
+    for (std::size_t j = LINE; j < STRIDE<LINE>; j += LINE)
+      std::memcpy(model + j, &word, 8);
+  }
+}
+
+// Copies of chunk from `at` on, STRIDE bytes apart, over length bytes;
+// returns their end. Up to 15 bytes past it are written.
+template <std::size_t LINE> char *put_chunks(char *at, const char *chunk, std::size_t length) {
+  char *const end = at + length;
+  for (; at < end; at += STRIDE<LINE>)
+    std::memcpy(at, chunk, 16);
+  return end;
+}
+
+// Lines of a run that fit before limit as most do: the first two copies of
+// its chunk (2 * STRIDE, at most 32 bytes) with no test; returns their end.
+template <std::size_t LINE> char *put_short_run(char *at, const char *chunk, std::size_t length) {
+  std::memcpy(at, chunk, 16);
+  std::memcpy(at + STRIDE<LINE>, chunk, 16);
+  char *const end = at + length;
+  for (at += 2 * STRIDE<LINE>; at < end; at += STRIDE<LINE>)
+    std::memcpy(at, chunk, 16);
+  return end;
+}
+
 // The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
 // writes line k, of the value at `from`: LINE characters (and at most
 // LINE_SLACK more to be overwritten), and returns its end; as many lines at
@@ -429,12 +475,51 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
 // each entry of the run, and then fix(at, k) writes what differs in line k
 // (the address's last pair); fix.start(model, k) writes into the model what
 // changes only every Fix::SEGMENT lines (the rest of the address), for the
-// lines from k.
+// lines from k. Lines the same within a run go to same_lines_of_runs.
+template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
+bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix);
+
+// The lines of a run, which differ in nothing, from its chunk: where the run
+// fits before limit, as most do, in one put_short_run; else those that fit,
+// the buffer written, and on.
+template <std::size_t SIZE, std::size_t LINE, typename Line>
+bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
+  static_assert(2 * STRIDE<LINE> <= LINE_SLACK && 16 <= LINE_SLACK);
+  // Room for a line's word past a chunk's last line; written once, so that
+  // the bytes past a line that a word reads are never indeterminate.
+  char model[16 + 8] = {};
+  const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
+  char *at = t.end;
+  // Locals: a character stored may alias any field of the image.
+  const std::uint8_t *from = image.bytes;
+  const std::uint32_t *const runs_end = image.runs + image.run_count;
+  for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
+    line(model, 0, from);
+    make_chunk<LINE>(model);
+    const std::size_t count = *r;
+    from += count * SIZE;
+    if (count * LINE <= static_cast<std::size_t>(limit - at)) [[likely]] {
+      at = put_short_run<LINE>(at, model, count * LINE);
+      continue;
+    }
+    for (std::size_t left = count; left > 0;) {
+      std::size_t n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+      if (n == 0) {
+        if (!write_all(t.buffer, at, t.out)) return false;
+        at = t.buffer;
+        n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+      }
+      at = put_chunks<LINE>(at, model, n * LINE);
+      left -= n;
+    }
+  }
+  t.end = at;
+  return true;
+}
+
 template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
 bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
-  // Lines of LINE characters that differ in nothing within a run.
-  constexpr bool SAME_LINES = std::is_same_v<Fix, same_lines>;
   if (image.run_count == 0) {
     std::size_t lines = 0;
     const std::uint8_t *from = image.bytes;
@@ -449,39 +534,31 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
     }
     return true;
   }
-  // The lines that fit before limit need no test, as a run's lines mostly
-  // do; a run that does not is cut where the buffer goes out.
-  char model[COPY + LINE_SLACK];
-  const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
-  char *at = t.end;
-  std::size_t k = 0;
-  // Locals: a character stored may alias any field of the image.
-  const std::uint8_t *const bytes = image.bytes;
-  const std::uint32_t *const runs_end = image.runs + image.run_count;
-  for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
-    line(model, k, bytes + k * SIZE);
-    if constexpr (SAME_LINES) {
-      // The line as often as COPY bytes hold it, copied at once.
-      for (std::size_t j = 1; j < COPY / LINE; ++j)
-        std::memcpy(model + j * LINE, model, LINE);
-    }
-    for (std::size_t left = *r; left > 0;) {
-      std::size_t n = left;
-      if (static_cast<std::size_t>(limit - at) < n * LINE) {
-        n = static_cast<std::size_t>(limit - at) / LINE;
-        if (n == 0) {
-          if (!write_all(t.buffer, at, t.out)) return false;
-          at = t.buffer;
-          n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+  if constexpr (std::is_same_v<Fix, same_lines>) {
+    return same_lines_of_runs<SIZE, LINE>(t, image, line);
+  } else {
+    // The lines that fit before limit need no test, as a run's lines mostly
+    // do; a run that does not is cut where the buffer goes out.
+    char model[COPY + LINE_SLACK];
+    const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
+    char *at = t.end;
+    std::size_t k = 0;
+    // Locals: a character stored may alias any field of the image.
+    const std::uint8_t *const bytes = image.bytes;
+    const std::uint32_t *const runs_end = image.runs + image.run_count;
+    for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
+      line(model, k, bytes + k * SIZE);
+      for (std::size_t left = *r; left > 0;) {
+        std::size_t n = left;
+        if (static_cast<std::size_t>(limit - at) < n * LINE) {
+          n = static_cast<std::size_t>(limit - at) / LINE;
+          if (n == 0) {
+            if (!write_all(t.buffer, at, t.out)) return false;
+            at = t.buffer;
+            n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+          }
         }
-      }
-      left -= n;
-      if constexpr (SAME_LINES) {
-        for (std::size_t j = 0; j < n; j += COPY / LINE)
-          std::memcpy(at + j * LINE, model, COPY);
-        at += n * LINE;
-        k += n;
-      } else {
+        left -= n;
         for (const std::size_t end = k + n; k < end;) {
           fix.start(model, k);
           for (const std::size_t stop = std::min(end, (k | (Fix::SEGMENT - 1)) + 1); k < stop;
@@ -492,9 +569,9 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
         }
       }
     }
+    t.end = at;
+    return true;
   }
-  t.end = at;
-  return true;
 }
 
 // Calls f with the hex digits a value of `bits` bits takes, and its byte
