@@ -96,8 +96,13 @@ std::uint8_t *put_run(std::uint8_t *at, std::uint64_t u, std::size_t count) {
     std::memcpy(chunk, lanes, 16);
   }
   std::memcpy(at, chunk, 16);
-  for (at += stride; at < end; at += stride)
-    std::memcpy(at, chunk, 16);
+  if (count * SIZE > stride) {
+    std::uint8_t *copy = at + stride;
+    do {
+      std::memcpy(copy, chunk, 16);
+      copy += stride;
+    } while (copy < end);
+  }
   return end;
 }
 
@@ -445,24 +450,22 @@ template <std::size_t LINE> void make_chunk(char *model) {
   }
 }
 
-// Copies of chunk from `at` on, STRIDE bytes apart, over length bytes;
-// returns their end. Up to 15 bytes past it are written.
+// Copies of chunk from `at` on, STRIDE bytes apart, over length bytes (at
+// least 1); returns their end. Two copies a step, the first two with no
+// test, which most runs take no more than: up to STRIDE + 15 bytes (at most
+// 31) past the end are written.
 template <std::size_t LINE> char *put_chunks(char *at, const char *chunk, std::size_t length) {
-  char *const end = at + length;
-  for (; at < end; at += STRIDE<LINE>)
-    std::memcpy(at, chunk, 16);
-  return end;
-}
-
-// Lines of a run that fit before limit as most do: the first two copies of
-// its chunk (2 * STRIDE, at most 32 bytes) with no test; returns their end.
-template <std::size_t LINE> char *put_short_run(char *at, const char *chunk, std::size_t length) {
   std::memcpy(at, chunk, 16);
   std::memcpy(at + STRIDE<LINE>, chunk, 16);
-  char *const end = at + length;
-  for (at += 2 * STRIDE<LINE>; at < end; at += STRIDE<LINE>)
-    std::memcpy(at, chunk, 16);
-  return end;
+  if (length > 2 * STRIDE<LINE>) {
+    char *copy = at + 2 * STRIDE<LINE>;
+    do {
+      std::memcpy(copy, chunk, 16);
+      std::memcpy(copy + STRIDE<LINE>, chunk, 16);
+      copy += 2 * STRIDE<LINE>;
+    } while (copy < at + length);
+  }
+  return at + length;
 }
 
 // The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
@@ -499,7 +502,7 @@ bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
     const std::size_t count = *r;
     from += count * SIZE;
     if (count * LINE <= static_cast<std::size_t>(limit - at)) [[likely]] {
-      at = put_short_run<LINE>(at, model, count * LINE);
+      at = put_chunks<LINE>(at, model, count * LINE);
       continue;
     }
     for (std::size_t left = count; left > 0;) {
