@@ -69,8 +69,7 @@ template <std::size_t SIZE, bool BIG> auto unit_of(std::uint64_t u) {
                                   std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t>>;
   auto word = static_cast<unit>(u);
   if constexpr (SIZE == 2 && !native_order(BIG)) word = static_cast<unit>(word << 8 | word >> 8);
-  if constexpr (SIZE == 4 && !native_order(BIG))
-    word = static_cast<unit>(byte_swapped(word) >> 32);
+  if constexpr (SIZE == 4 && !native_order(BIG)) word = static_cast<unit>(byte_swapped(word) >> 32);
   return word;
 }
 
@@ -426,7 +425,7 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
 
 // A chunk of 16 bytes holding a line of LINE characters as often as it
 // fits, one after the other: copies of it STRIDE bytes apart make lines.
-template <std::size_t LINE> constexpr std::size_t STRIDE = 16 / LINE * LINE;
+template <std::size_t LINE> constexpr std::size_t STRIDE = 16 / LINE *LINE;
 
 // Turns the line in model's first LINE characters into such a chunk, in
 // model's first 16: the line as a word, stored a line apart where it is no
@@ -468,23 +467,9 @@ template <std::size_t LINE> char *put_chunks(char *at, const char *chunk, std::s
   return at + length;
 }
 
-// The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
-// writes line k, of the value at `from`: LINE characters (and at most
-// LINE_SLACK more to be overwritten), and returns its end; as many lines at
-// a time as the buffer takes, through a local pointer (a store through t.end
-// could change t.end itself, which the compiler would then reload after
-// every character). Where the image holds its runs, a run's line is made
-// once, as a model whose first COPY bytes (at least a line) are copied for
-// each entry of the run, and then fix(at, k) writes what differs in line k
-// (the address's last pair); fix.start(model, k) writes into the model what
-// changes only every Fix::SEGMENT lines (the rest of the address), for the
-// lines from k. Lines the same within a run go to same_lines_of_runs.
-template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
-bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix);
-
-// The lines of a run, which differ in nothing, from its chunk: where the run
-// fits before limit, as most do, in one put_short_run; else those that fit,
-// the buffer written, and on.
+// The lines of the runs of line(at, 0, from), which differ in nothing within
+// a run, each run's from its chunk: where the run fits before limit, as most
+// do, in one put_chunks; else those that fit, the buffer written, and on.
 template <std::size_t SIZE, std::size_t LINE, typename Line>
 bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
   static_assert(2 * STRIDE<LINE> <= LINE_SLACK && 16 <= LINE_SLACK);
@@ -520,6 +505,17 @@ bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
   return true;
 }
 
+// The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
+// writes line k, of the value at `from`: LINE characters (and at most
+// LINE_SLACK more to be overwritten), and returns its end; as many lines at
+// a time as the buffer takes, through a local pointer (a store through t.end
+// could change t.end itself, which the compiler would then reload after
+// every character). Where the image holds its runs, a run's line is made
+// once, as a model whose first COPY bytes (at least a line) are copied for
+// each entry of the run, and then fix(at, k) writes what differs in line k
+// (the address's last pair); fix.start(model, k) writes into the model what
+// changes only every Fix::SEGMENT lines (the rest of the address), for the
+// lines from k. Lines the same within a run go to same_lines_of_runs.
 template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
 bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
