@@ -107,7 +107,7 @@ std::uint8_t *put_run(std::uint8_t *at, std::uint64_t u, std::size_t count) {
 
 // The whole number a value prints, without a branch on its sign.
 std::int64_t signed_of(printed_value p) {
-  const std::uint64_t flip = 0 - std::uint64_t{p.negative};
+  const std::uint64_t flip = 0 - static_cast<std::uint64_t>(p.negative);
   // Conversion to a signed type is modulo its range.
   return static_cast<std::int64_t>((p.magnitude ^ flip) - flip);
 }
