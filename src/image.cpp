@@ -61,35 +61,55 @@ template <std::size_t SIZE, bool BIG> void store_value(std::uint8_t *at, std::ui
 
 namespace {
 
-// A word of 8 bytes holding the SIZE bytes at `at` (SIZE is 1, 2 or 4) over
-// and over: equal to the 8 bytes of a run of that value, in either byte
-// order, as both are the same bytes in memory.
-template <std::size_t SIZE> std::uint64_t repeated(const std::uint8_t *at) {
+// The value whose low SIZE bytes (1, 2 or 4) are u as the machine's word of
+// SIZE bytes in the given byte order: its bytes in memory are the value's.
+template <std::size_t SIZE, bool BIG> auto unit_of(std::uint64_t u) {
   static_assert(SIZE == 1 || SIZE == 2 || SIZE == 4);
   using unit = std::conditional_t<SIZE == 1, std::uint8_t,
                                   std::conditional_t<SIZE == 2, std::uint16_t, std::uint32_t>>;
-  unit value = 0;
-  std::memcpy(&value, at, SIZE);
-  return value * (~std::uint64_t{0} / ((std::uint64_t{1} << (8 * SIZE)) - 1));
+  auto word = static_cast<unit>(u);
+  if constexpr (SIZE == 2 && !native_order(BIG)) word = static_cast<unit>(word << 8 | word >> 8);
+  if constexpr (SIZE == 4 && !native_order(BIG)) word = static_cast<unit>(byte_swapped(word) >> 32);
+  return word;
 }
 
-// count copies of the SIZE bytes of value at `at`; returns their end. For
-// 1, 2 or 4 bytes, 16 bytes at a time: up to 15 bytes past the end are
-// written, which the next run overwrites (image_bytes has room for them).
-template <std::size_t SIZE>
-std::uint8_t *put_run(std::uint8_t *at, const std::uint8_t (&value)[SIZE], int count) {
-  std::uint8_t *const end = at + static_cast<std::size_t>(count) * SIZE;
+// count (at least 1) copies of the value whose low SIZE bytes are u at `at`;
+// returns their end. 16 bytes at a time (15 for 3-byte values, five of them),
+// the first without a test, as most runs of a table in runs take no more: up
+// to 15 bytes past the end are written, which the next run overwrites
+// (image_bytes has room for them).
+template <std::size_t SIZE, bool BIG>
+std::uint8_t *put_run(std::uint8_t *at, std::uint64_t u, std::size_t count) {
+  std::uint8_t *const end = at + count * SIZE;
+  std::uint8_t chunk[16];
+  std::size_t stride = 16;
   if constexpr (SIZE == 3) {
-    for (; at != end; at += SIZE)
-      std::memcpy(at, value, SIZE);
+    stride = 15;
+    for (std::size_t j = 0; j < 15; j += 3)
+      store_value<3, BIG>(chunk + j, u);
+    chunk[15] = 0;
   } else {
-    const std::uint64_t pattern = repeated<SIZE>(value);
-    for (; at < end; at += 16) {
-      std::memcpy(at, &pattern, 8);
-      std::memcpy(at + 8, &pattern, 8);
-    }
+    // The value in every lane, which the compiler makes one broadcast.
+    decltype(unit_of<SIZE, BIG>(u)) lanes[16 / SIZE];
+    std::fill(std::begin(lanes), std::end(lanes), unit_of<SIZE, BIG>(u));
+    std::memcpy(chunk, lanes, 16);
+  }
+  std::memcpy(at, chunk, 16);
+  if (count * SIZE > stride) {
+    std::uint8_t *copy = at + stride;
+    do {
+      std::memcpy(copy, chunk, 16);
+      copy += stride;
+    } while (copy < end);
   }
   return end;
+}
+
+// The whole number a value prints, without a branch on its sign.
+std::int64_t signed_of(printed_value p) {
+  const std::uint64_t flip = 0 - static_cast<std::uint64_t>(p.negative);
+  // Conversion to a signed type is modulo its range.
+  return static_cast<std::int64_t>((p.magnitude ^ flip) - flip);
 }
 
 // fill_image with the value's size and byte order as constants. The range
@@ -106,25 +126,25 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
   out.run_count = 0;
   if (values_repeat(params)) {
     // The runs are kept while they fit, as printed_runs gives them: a run a
-    // block of entries cuts stays two.
+    // block of entries cuts stays two. Once they do not, each block's counts
+    // go over the first ones, to be dropped: a store with no test.
     bool kept = true;
     std::uint32_t *kept_end = out.runs;
     printed_run runs[ENTRY_BLOCK];
     for (int first = span.first; first < last; first += ENTRY_BLOCK) {
       const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
-      if (first == span.first) low = high = signed_value(runs[0].value);
+      if (first == span.first) low = high = signed_of(runs[0].value);
       kept = kept && static_cast<std::size_t>(kept_end - out.runs) + static_cast<std::size_t>(m) <=
                          IMAGE_RUNS_MAX;
+      if (!kept) kept_end = out.runs;
       for (const printed_run *r = runs; r != runs + m; ++r) {
-        const std::int64_t v = signed_value(r->value);
+        const std::int64_t v = signed_of(r->value);
         low = std::min(low, v);
         high = std::max(high, v);
-        const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-        std::uint8_t bytes[SIZE] = {};
-        for (std::size_t b = 0; b < SIZE; ++b)
-          bytes[BIG ? SIZE - 1 - b : b] = static_cast<std::uint8_t>(u >> (8 * b));
-        at = put_run(at, bytes, r->count);
-        if (kept) *kept_end++ = static_cast<std::uint32_t>(r->count);
+        const auto count = static_cast<std::uint32_t>(r->count);
+        *kept_end++ = count;
+        // Conversion to an unsigned type is modulo its range.
+        at = put_run<SIZE, BIG>(at, static_cast<std::uint64_t>(v) & mask, count);
       }
     }
     out.run_count = kept ? static_cast<std::size_t>(kept_end - out.runs) : 0;
@@ -403,6 +423,88 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
   return true;
 }
 
+// A chunk of 16 bytes holding a line of LINE characters as often as it
+// fits, one after the other: copies of it STRIDE bytes apart make lines.
+template <std::size_t LINE> constexpr std::size_t STRIDE = 16 / LINE *LINE;
+
+// Turns the line in model's first LINE characters into such a chunk, in
+// model's first 16: the line as a word, stored a line apart where it is no
+// more than a word (each store's tail overwritten by the next), else the
+// one line that a chunk holds. model must have 24 bytes, written before.
+template <std::size_t LINE> void make_chunk(char *model) {
+  if constexpr (LINE == 2 || LINE == 4 || LINE == 8) {
+    // The line in every lane, which the compiler makes one broadcast.
+    using unit = std::conditional_t<LINE == 2, std::uint16_t,
+                                    std::conditional_t<LINE == 4, std::uint32_t, std::uint64_t>>;
+    unit word = 0;
+    std::memcpy(&word, model, LINE);
+    unit lanes[16 / LINE];
+    std::fill(std::begin(lanes), std::end(lanes), word);
+    std::memcpy(model, lanes, 16);
+  } else if constexpr (LINE < 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, model, 8);
+    for (std::size_t j = LINE; j < STRIDE<LINE>; j += LINE)
+      std::memcpy(model + j, &word, 8);
+  }
+}
+
+// Copies of chunk from `at` on, STRIDE bytes apart, over length bytes (at
+// least 1); returns their end. Two copies a step, the first two with no
+// test, which most runs take no more than: up to STRIDE + 15 bytes (at most
+// 31) past the end are written.
+template <std::size_t LINE> char *put_chunks(char *at, const char *chunk, std::size_t length) {
+  std::memcpy(at, chunk, 16);
+  std::memcpy(at + STRIDE<LINE>, chunk, 16);
+  if (length > 2 * STRIDE<LINE>) {
+    char *copy = at + 2 * STRIDE<LINE>;
+    do {
+      std::memcpy(copy, chunk, 16);
+      std::memcpy(copy + STRIDE<LINE>, chunk, 16);
+      copy += 2 * STRIDE<LINE>;
+    } while (copy < at + length);
+  }
+  return at + length;
+}
+
+// The lines of the runs of line(at, 0, from), which differ in nothing within
+// a run, each run's from its chunk: where the run fits before limit, as most
+// do, in one put_chunks; else those that fit, the buffer written, and on.
+template <std::size_t SIZE, std::size_t LINE, typename Line>
+bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
+  static_assert(2 * STRIDE<LINE> <= LINE_SLACK && 16 <= LINE_SLACK);
+  // Room for a line's word past a chunk's last line; written once, so that
+  // the bytes past a line that a word reads are never indeterminate.
+  char model[16 + 8] = {};
+  const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
+  char *at = t.end;
+  // Locals: a character stored may alias any field of the image.
+  const std::uint8_t *from = image.bytes;
+  const std::uint32_t *const runs_end = image.runs + image.run_count;
+  for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
+    line(model, 0, from);
+    make_chunk<LINE>(model);
+    const std::size_t count = *r;
+    from += count * SIZE;
+    if (count * LINE <= static_cast<std::size_t>(limit - at)) [[likely]] {
+      at = put_chunks<LINE>(at, model, count * LINE);
+      continue;
+    }
+    for (std::size_t left = count; left > 0;) {
+      std::size_t n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+      if (n == 0) {
+        if (!write_all(t.buffer, at, t.out)) return false;
+        at = t.buffer;
+        n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+      }
+      at = put_chunks<LINE>(at, model, n * LINE);
+      left -= n;
+    }
+  }
+  t.end = at;
+  return true;
+}
+
 // The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
 // writes line k, of the value at `from`: LINE characters (and at most
 // LINE_SLACK more to be overwritten), and returns its end; as many lines at
@@ -413,12 +515,10 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
 // each entry of the run, and then fix(at, k) writes what differs in line k
 // (the address's last pair); fix.start(model, k) writes into the model what
 // changes only every Fix::SEGMENT lines (the rest of the address), for the
-// lines from k.
+// lines from k. Lines the same within a run go to same_lines_of_runs.
 template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
 bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
-  // Lines of LINE characters that differ in nothing within a run.
-  constexpr bool SAME_LINES = std::is_same_v<Fix, same_lines>;
   if (image.run_count == 0) {
     std::size_t lines = 0;
     const std::uint8_t *from = image.bytes;
@@ -433,39 +533,31 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
     }
     return true;
   }
-  // The lines that fit before limit need no test, as a run's lines mostly
-  // do; a run that does not is cut where the buffer goes out.
-  char model[COPY + LINE_SLACK];
-  const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
-  char *at = t.end;
-  std::size_t k = 0;
-  // Locals: a character stored may alias any field of the image.
-  const std::uint8_t *const bytes = image.bytes;
-  const std::uint32_t *const runs_end = image.runs + image.run_count;
-  for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
-    line(model, k, bytes + k * SIZE);
-    if constexpr (SAME_LINES) {
-      // The line as often as COPY bytes hold it, copied at once.
-      for (std::size_t j = 1; j < COPY / LINE; ++j)
-        std::memcpy(model + j * LINE, model, LINE);
-    }
-    for (std::size_t left = *r; left > 0;) {
-      std::size_t n = left;
-      if (static_cast<std::size_t>(limit - at) < n * LINE) {
-        n = static_cast<std::size_t>(limit - at) / LINE;
-        if (n == 0) {
-          if (!write_all(t.buffer, at, t.out)) return false;
-          at = t.buffer;
-          n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+  if constexpr (std::is_same_v<Fix, same_lines>) {
+    return same_lines_of_runs<SIZE, LINE>(t, image, line);
+  } else {
+    // The lines that fit before limit need no test, as a run's lines mostly
+    // do; a run that does not is cut where the buffer goes out.
+    char model[COPY + LINE_SLACK];
+    const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
+    char *at = t.end;
+    std::size_t k = 0;
+    // Locals: a character stored may alias any field of the image.
+    const std::uint8_t *const bytes = image.bytes;
+    const std::uint32_t *const runs_end = image.runs + image.run_count;
+    for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
+      line(model, k, bytes + k * SIZE);
+      for (std::size_t left = *r; left > 0;) {
+        std::size_t n = left;
+        if (static_cast<std::size_t>(limit - at) < n * LINE) {
+          n = static_cast<std::size_t>(limit - at) / LINE;
+          if (n == 0) {
+            if (!write_all(t.buffer, at, t.out)) return false;
+            at = t.buffer;
+            n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+          }
         }
-      }
-      left -= n;
-      if constexpr (SAME_LINES) {
-        for (std::size_t j = 0; j < n; j += COPY / LINE)
-          std::memcpy(at + j * LINE, model, COPY);
-        at += n * LINE;
-        k += n;
-      } else {
+        left -= n;
         for (const std::size_t end = k + n; k < end;) {
           fix.start(model, k);
           for (const std::size_t stop = std::min(end, (k | (Fix::SEGMENT - 1)) + 1); k < stop;
@@ -476,9 +568,9 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
         }
       }
     }
+    t.end = at;
+    return true;
   }
-  t.end = at;
-  return true;
 }
 
 // Calls f with the hex digits a value of `bits` bits takes, and its byte

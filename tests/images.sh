@@ -528,6 +528,43 @@ incbin-ca65 | incbin-acme) ;;
   check "|1 70000 1"
   ;;
 esac
+# Runs of equal values of every length from 1 to about 20, and to about 35,
+# as the sine's slope falls from about 0.4, and 0.16, an entry (2 pi maxsine
+# / count) to 0: values of 1 to 4 bytes, stored 16 bytes a copy (15 for 3
+# bytes), and lines of every count of digits, a few lines a copy, around
+# where a run takes one copy more; the images of 1000 longer than an output
+# buffer, which ends within some run. Where values are stored as bytes, both
+# byte orders.
+case $form in
+incbin-*) ;;
+*)
+  while IFS= read -r case; do
+    [ -n "$case" ] && check "$case"
+  done <<'CASES'
+--bits 4|7 105 0
+--bits 4|7 400 0
+--bits 8|100 1500 0
+--bits 8|100 4000 0
+--bits 12|1000 15000 0
+--bits 16|1000 15000 0
+--bits 20|1000 15000 0
+--bits 24|1000 15000 0
+--bits 28|1000 15000 0
+--bits 32|1000 15000 0
+--bits 12|1000 40000 0
+--bits 20|1000 40000 0
+--bits 24|1000 40000 0
+--bits 28|1000 40000 0
+CASES
+  case $form in
+  binary | ihex | srec)
+    check "--bits 12 --big-endian|1000 15000 0"
+    check "--bits 24 --big-endian|1000 40000 0"
+    check "--bits 32 --big-endian|1000 15000 0"
+    ;;
+  esac
+  ;;
+esac
 # More runs of equal values than an image keeps as runs (a text form then
 # spells each value from its bytes).
 case $form in
