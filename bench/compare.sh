@@ -30,6 +30,18 @@ linking=$(file -L "$build/sinetab" | grep -o -e 'statically linked' -e 'dynamica
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[^=]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
 echo "sinetab: ${linking:-linking unknown}, built by $("${compiler:-c++}" --version | head -n 1)"
 
+# Each program is timed as a fresh copy in the work directory: a file as the
+# linker leaves it starts markedly slower here than a copy of it (0.78 ms
+# against 0.56 ms for the same floor program), which would tilt a ratio
+# towards whichever side was linked, not copied.
+fresh() {
+  cp "$1" "$work/$2"
+  echo "$work/$2"
+}
+tool=$(fresh "$build/sinetab" sinetab)
+printf_port=$(fresh "$build/printf_port" printf_port)
+[ -n "${BASELINE:-}" ] && before=$(fresh "$BASELINE/sinetab" baseline)
+
 # floor NAME: a static program writing NAME.out's bytes with one write.
 floor() {
   python3 - "$work/$1.out" "$work/$1.c" <<'PY'
@@ -42,7 +54,8 @@ with open(sys.argv[2], "w") as c:
     c.write("};\nint main(void) {\n")
     c.write("  return write(1, table, sizeof table) == (ssize_t)sizeof table ? 0 : 1;\n}\n")
 PY
-  "$cc" -O2 -static -o "$work/$1.floor" "$work/$1.c"
+  "$cc" -O2 -static -o "$work/$1.linked" "$work/$1.c"
+  fresh "$work/$1.linked" "$1.floor" >/dev/null
 }
 
 instructions() {
@@ -60,18 +73,18 @@ grep -v '^#' "$tables" | while read -r name entries args; do
   if [ $# -gt 0 ]; then
     case " $* " in *" $name "*) ;; *) continue ;; esac
   fi
-  port="$build/printf_port $args"
+  port="$printf_port $args"
   case $args in --*) port="" ;; esac
   baseline=""
-  [ -n "${BASELINE:-}" ] && baseline="$BASELINE/sinetab $args"
+  [ -n "${BASELINE:-}" ] && baseline="$before $args"
   # shellcheck disable=SC2086
-  "$build/sinetab" $args >"$work/$name.out"
+  "$tool" $args >"$work/$name.out"
   floor "$name"
   round=1
   while [ "$round" -le "$rounds" ]; do
     # shellcheck disable=SC2086
     $pin hyperfine -N --warmup 20 --runs "$runs" --export-json "$work/$name.$round.json" \
-      "$build/sinetab $args" "cat $work/$name.out" ${port:+"$port"} \
+      "$tool $args" "cat $work/$name.out" ${port:+"$port"} \
       ${baseline:+"$baseline"} "$work/$name.floor" >/dev/null 2>"$work/hyperfine.log" || {
       cat "$work/hyperfine.log" >&2
       exit 1
@@ -79,8 +92,8 @@ grep -v '^#' "$tables" | while read -r name entries args; do
     round=$((round + 1))
   done
   # shellcheck disable=SC2086
-  tool=$(instructions "$build/sinetab" $args)
-  python3 - "$name" "$args" "$(wc -c <"$work/$name.out")" "$entries" "$tool" \
+  count=$(instructions "$tool" $args)
+  python3 - "$name" "$args" "$(wc -c <"$work/$name.out")" "$entries" "$count" \
     "$work/summary" "${port:+port}" "${baseline:+baseline}" "$work/$name".*.json <<'PY'
 import json, statistics, sys
 name, args, size, entries, tool, summary, port, baseline = sys.argv[1:9]
