@@ -280,7 +280,7 @@ int put_values(sink &s, const table_params &params, table_span span, const array
       const int m = printed_runs(params, first, n, runs);
       for (const printed_run *r = runs; r != runs + m; ++r) {
         const printed_value v = r->value;
-        if (v.negative != previous.value.negative || v.magnitude != previous.value.magnitude) {
+        if (!same_value(v, previous.value)) {
           // The block has room for what put_value writes past the text.
           char *const text = put_element(previous.text, v, values);
           previous.value = v;

@@ -531,10 +531,6 @@ void decide_run(const table_params &params, int first, const scaled_seed &r, con
   if (flagged != 0) decide_flagged<ZERO_HAS_SIGN>(params, first, r, j, m, out, d, b, flagged);
 }
 
-bool same(printed_value a, printed_value b) {
-  return a.negative == b.negative && a.magnitude == b.magnitude;
-}
-
 // The fixed-point estimates that decided turns into one value without the
 // exact steps, or a part of them: lo .. hi, with the same bounds as
 // doubles for the prediction. A value w is the rounding of every t within
@@ -628,7 +624,7 @@ void walk_run(const table_params &params, int first, int n, const decision &d, c
       return;
     }
     const printed_value v = decided<ZERO_HAS_SIGN>(params, i, t, d);
-    if (now.count > 0 && same(v, now.current)) {
+    if (now.count > 0 && same_value(v, now.current)) {
       ++now.count;
       return;
     }
@@ -882,30 +878,29 @@ void printed_entries(const table_params &params, int first, int n, printed_value
 
 int printed_runs(const table_params &params, int first, int n, printed_run *out) {
   int runs = 0;
+  // count more entries of value v: the last run's, where it has that value.
+  const auto join = [&](printed_value v, int count) {
+    if (runs > 0 && same_value(out[runs - 1].value, v))
+      out[runs - 1].count += count;
+    else
+      out[runs++] = {v, count};
+  };
   if (walks(params)) {
     const estimate_margins margins = margins_for(params);
     const decision d = decision_for(params, margins);
     if (mirrors(params))
       // Two pieces of the wave may meet inside one run: the second part
       // joins the first.
-      mirrored_walk(params, first, n, d, margins, [&](printed_value v, int count) {
-        if (runs > 0 && same(out[runs - 1].value, v))
-          out[runs - 1].count += count;
-        else
-          out[runs++] = {v, count};
-      });
+      mirrored_walk(params, first, n, d, margins, join);
     else
+      // The walk's runs are whole already.
       walk(params, first, n, d, [&](printed_value v, int count) { out[runs++] = {v, count}; });
     return runs;
   }
   printed_value block[ENTRY_BLOCK];
   printed_entries(params, first, n, block);
-  for (int k = 0; k < n; ++k) {
-    if (runs > 0 && same(out[runs - 1].value, block[k]))
-      ++out[runs - 1].count;
-    else
-      out[runs++] = {block[k], 1};
-  }
+  for (int k = 0; k < n; ++k)
+    join(block[k], 1);
   return runs;
 }
 

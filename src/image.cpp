@@ -105,13 +105,6 @@ std::uint8_t *put_run(std::uint8_t *at, std::uint64_t u, std::size_t count) {
   return end;
 }
 
-// The whole number a value prints, without a branch on its sign.
-std::int64_t signed_of(printed_value p) {
-  const std::uint64_t flip = 0 - static_cast<std::uint64_t>(p.negative);
-  // Conversion to a signed type is modulo its range.
-  return static_cast<std::int64_t>((p.magnitude ^ flip) - flip);
-}
-
 // fill_image with the value's size and byte order as constants. The range
 // starts at the first value; each later one widens it.
 template <std::size_t SIZE, bool BIG>
@@ -133,12 +126,12 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
     printed_run runs[ENTRY_BLOCK];
     for (int first = span.first; first < last; first += ENTRY_BLOCK) {
       const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
-      if (first == span.first) low = high = signed_of(runs[0].value);
+      if (first == span.first) low = high = signed_value(runs[0].value);
       kept = kept && static_cast<std::size_t>(kept_end - out.runs) + static_cast<std::size_t>(m) <=
                          IMAGE_RUNS_MAX;
       if (!kept) kept_end = out.runs;
       for (const printed_run *r = runs; r != runs + m; ++r) {
-        const std::int64_t v = signed_of(r->value);
+        const std::int64_t v = signed_value(r->value);
         low = std::min(low, v);
         high = std::max(high, v);
         const auto count = static_cast<std::uint32_t>(r->count);
@@ -423,6 +416,22 @@ bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
   return true;
 }
 
+// How many of `left` lines of LINE characters go at `at` before limit, the
+// end of the buffer's room for them: as many as fit, after writing the
+// buffer out (`at` back at its start) where none does. 0 where that fails.
+template <std::size_t LINE>
+std::size_t lines_at(text_out &t, char *&at, const char *limit, std::size_t left) {
+  if (left * LINE <= static_cast<std::size_t>(limit - at)) [[likely]]
+    return left;
+  std::size_t n = static_cast<std::size_t>(limit - at) / LINE;
+  if (n == 0) {
+    if (!write_all(t.buffer, at, t.out)) return 0;
+    at = t.buffer;
+    n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
+  }
+  return n;
+}
+
 // A chunk of 16 bytes holding a line of LINE characters as often as it
 // fits, one after the other: copies of it STRIDE bytes apart make lines.
 template <std::size_t LINE> constexpr std::size_t STRIDE = 16 / LINE *LINE;
@@ -491,12 +500,8 @@ bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
       continue;
     }
     for (std::size_t left = count; left > 0;) {
-      std::size_t n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
-      if (n == 0) {
-        if (!write_all(t.buffer, at, t.out)) return false;
-        at = t.buffer;
-        n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
-      }
+      const std::size_t n = lines_at<LINE>(t, at, limit, left);
+      if (n == 0) return false;
       at = put_chunks<LINE>(at, model, n * LINE);
       left -= n;
     }
@@ -548,15 +553,8 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
     for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
       line(model, k, bytes + k * SIZE);
       for (std::size_t left = *r; left > 0;) {
-        std::size_t n = left;
-        if (static_cast<std::size_t>(limit - at) < n * LINE) {
-          n = static_cast<std::size_t>(limit - at) / LINE;
-          if (n == 0) {
-            if (!write_all(t.buffer, at, t.out)) return false;
-            at = t.buffer;
-            n = std::min(left, static_cast<std::size_t>(limit - at) / LINE);
-          }
-        }
+        const std::size_t n = lines_at<LINE>(t, at, limit, left);
+        if (n == 0) return false;
         left -= n;
         for (const std::size_t end = k + n; k < end;) {
           fix.start(model, k);

@@ -16,10 +16,16 @@ struct printed_value {
   std::uint64_t magnitude;
 };
 
-// The whole number itself, "-0" as 0.
+// Whether two values print the same ("-0" and 0 apart).
+inline bool same_value(printed_value a, printed_value b) {
+  return a.negative == b.negative && a.magnitude == b.magnitude;
+}
+
+// The whole number itself, "-0" as 0, without a branch on the sign.
 inline std::int64_t signed_value(printed_value p) {
-  const auto magnitude = static_cast<std::int64_t>(p.magnitude);
-  return p.negative ? -magnitude : magnitude;
+  const std::uint64_t flip = 0 - static_cast<std::uint64_t>(p.negative);
+  // Conversion to a signed type is modulo its range.
+  return static_cast<std::int64_t>((p.magnitude ^ flip) - flip);
 }
 
 // The value printed for a whole number, which has no "-0".

@@ -185,7 +185,7 @@ static_assert(2 * FORM_TEXT_MAX + RENDERED_MAX + 1 <= TEXT_OF<operator_texts>);
 
 template <typename Values, std::size_t N = TEXT_OF<Values>>
 char *put_cached(char *out, printed_value v, const Values &values, value_text<N> &last) {
-  if (v.negative != last.value.negative || v.magnitude != last.value.magnitude) {
+  if (!same_value(v, last.value)) {
     // Rendered aside: the fixed-size copies of put_value may run past the text.
     char text[N + 2 * TEXT_BLOCK];
     char *const end = put_value(text, v, values);
@@ -324,11 +324,9 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
       for (const printed_run *r = runs; r != runs + m; ++r) {
         for (int left = r->count; left > 0;) {
           if (l.column == 0 && left >= 2 * format.per_line && l.line_start == l.end) {
-            if (r->value.negative != text.value.negative ||
-                r->value.magnitude != text.value.magnitude) {
-              char scratch[TEXT_OF<Values>];
-              put_cached(scratch, r->value, values, text);
-            }
+            // The run's text into `text`, rendered where the value is new.
+            char scratch[TEXT_OF<Values>];
+            put_cached(scratch, r->value, values, text);
             const int written = put_lines(l, opening, room, text, left, format, out);
             if (written == 0) return false;
             left -= written;
