@@ -35,7 +35,8 @@ void write_image_of(benchmark::State &state, const char *name) {
   const table_params params{127, static_cast<std::int16_t>(state.range(0)), 128};
   const syntax &s = *find_syntax(name);
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
-    fill_image(params, whole_turn(params), 8, false, image);
+    fill_image(params, whole_turn(params), 8, false, need_of(std::get<image_format>(s.family)),
+               image);
     benchmark::DoNotOptimize(
         write_image(std::get<image_format>(s.family), image, image_layout{8, false, 0}, sink));
   }
@@ -69,7 +70,7 @@ void write_dds12(benchmark::State &state) {
                             turn_kind::two_pi, true};
   const syntax &s = *find_syntax("mem");
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
-    fill_image(params, whole_turn(params), 12, false, image);
+    fill_image(params, whole_turn(params), 12, false, image_need::lines, image);
     benchmark::DoNotOptimize(
         write_image(std::get<image_format>(s.family), image, image_layout{12, false, 0}, sink));
   }

@@ -105,57 +105,82 @@ std::uint8_t *put_run(std::uint8_t *at, std::uint64_t u, std::size_t count) {
   return end;
 }
 
+// The runs of a table whose values repeat, as a form of lines reads them,
+// and their range: the bytes are left unwritten. False where the table has
+// more runs than an image keeps (run_count is then 0).
+template <std::size_t SIZE, bool BIG>
+bool fill_runs(const table_params &params, table_span span, int bits, image_bytes &out) {
+  printed_run block[ENTRY_BLOCK];
+  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+  // A local end: a store through out.runs could change out.run_count.
+  image_run *kept = out.runs;
+  image_run *const kept_end = out.runs + IMAGE_RUNS_MAX;
+  std::int64_t low = 0, high = 0;
+  const int last = span.first + span.entries;
+  out.run_count = 0;
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), block);
+    if (first == span.first) low = high = signed_value(block[0].value);
+    // A run a block of entries cuts stays two, as printed_runs gives them.
+    if (kept_end - kept < m) return false;
+    for (const printed_run *r = block; r != block + m; ++r, ++kept) {
+      const std::int64_t v = signed_value(r->value);
+      low = std::min(low, v);
+      high = std::max(high, v);
+      kept->count = static_cast<std::uint32_t>(r->count);
+      // Conversion to an unsigned type is modulo its range.
+      store_value<SIZE, BIG>(kept->value, static_cast<std::uint64_t>(v) & mask);
+    }
+  }
+  out.run_count = static_cast<std::size_t>(kept - out.runs);
+  out.size = static_cast<std::size_t>(span.entries) * SIZE;
+  out.range = {low, high};
+  return true;
+}
+
 // fill_image with the value's size and byte order as constants. The range
 // starts at the first value; each later one widens it.
 template <std::size_t SIZE, bool BIG>
-void fill_bytes(const table_params &params, table_span span, int bits, image_bytes &out) {
+void fill_bytes(const table_params &params, table_span span, int bits, image_need need,
+                image_bytes &out) {
+  out.run_count = 0;
+  if (values_repeat(params) && need == image_need::lines &&
+      fill_runs<SIZE, BIG>(params, span, bits, out))
+    return;
   // Its own loop rather than for_each_printed: the bytes are stored through
   // a pointer that a callback would have to reload after every store.
-  printed_value block[ENTRY_BLOCK];
   const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
   std::uint8_t *at = out.bytes;
   std::int64_t low = 0, high = 0;
   const int last = span.first + span.entries;
-  out.run_count = 0;
   if (values_repeat(params)) {
-    // The runs are kept while they fit, as printed_runs gives them: a run a
-    // block of entries cuts stays two. Once they do not, each block's counts
-    // go over the first ones, to be dropped: a store with no test.
-    bool kept = true;
-    std::uint32_t *kept_end = out.runs;
     printed_run runs[ENTRY_BLOCK];
     for (int first = span.first; first < last; first += ENTRY_BLOCK) {
       const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
       if (first == span.first) low = high = signed_value(runs[0].value);
-      kept = kept && static_cast<std::size_t>(kept_end - out.runs) + static_cast<std::size_t>(m) <=
-                         IMAGE_RUNS_MAX;
-      if (!kept) kept_end = out.runs;
       for (const printed_run *r = runs; r != runs + m; ++r) {
         const std::int64_t v = signed_value(r->value);
         low = std::min(low, v);
         high = std::max(high, v);
-        const auto count = static_cast<std::uint32_t>(r->count);
-        *kept_end++ = count;
         // Conversion to an unsigned type is modulo its range.
-        at = put_run<SIZE, BIG>(at, static_cast<std::uint64_t>(v) & mask, count);
+        at = put_run<SIZE, BIG>(at, static_cast<std::uint64_t>(v) & mask,
+                                static_cast<std::size_t>(r->count));
       }
     }
-    out.run_count = kept ? static_cast<std::size_t>(kept_end - out.runs) : 0;
-    out.size = static_cast<std::size_t>(at - out.bytes);
-    out.range = {low, high};
-    return;
-  }
-  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-    const int n = std::min(ENTRY_BLOCK, last - first);
-    printed_entries(params, first, n, block);
-    if (first == span.first) low = high = signed_value(block[0]);
-    for (int k = 0; k < n; ++k) {
-      const std::int64_t v = signed_value(block[k]);
-      low = std::min(low, v);
-      high = std::max(high, v);
-      // Conversion to an unsigned type is modulo its range.
-      store_value<SIZE, BIG>(at, static_cast<std::uint64_t>(v) & mask);
-      at += SIZE;
+  } else {
+    printed_value block[ENTRY_BLOCK];
+    for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, last - first);
+      printed_entries(params, first, n, block);
+      if (first == span.first) low = high = signed_value(block[0]);
+      for (int k = 0; k < n; ++k) {
+        const std::int64_t v = signed_value(block[k]);
+        low = std::min(low, v);
+        high = std::max(high, v);
+        // Conversion to an unsigned type is modulo its range.
+        store_value<SIZE, BIG>(at, static_cast<std::uint64_t>(v) & mask);
+        at += SIZE;
+      }
     }
   }
   out.size = static_cast<std::size_t>(at - out.bytes);
@@ -165,12 +190,12 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_byt
 } // namespace
 
 void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
-                image_bytes &out) {
+                image_need need, image_bytes &out) {
   with_value_size(bits, [&](auto size) {
     if (big_endian)
-      fill_bytes<size(), true>(params, span, bits, out);
+      fill_bytes<size(), true>(params, span, bits, need, out);
     else
-      fill_bytes<size(), false>(params, span, bits, out);
+      fill_bytes<size(), false>(params, span, bits, need, out);
   });
 }
 
@@ -479,7 +504,7 @@ template <std::size_t LINE> char *put_chunks(char *at, const char *chunk, std::s
 // The lines of the runs of line(at, 0, from), which differ in nothing within
 // a run, each run's from its chunk: where the run fits before limit, as most
 // do, in one put_chunks; else those that fit, the buffer written, and on.
-template <std::size_t SIZE, std::size_t LINE, typename Line>
+template <std::size_t LINE, typename Line>
 bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
   static_assert(2 * STRIDE<LINE> <= LINE_SLACK && 16 <= LINE_SLACK);
   // Room for a line's word past a chunk's last line; written once, so that
@@ -487,14 +512,12 @@ bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
   char model[16 + 8] = {};
   const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
   char *at = t.end;
-  // Locals: a character stored may alias any field of the image.
-  const std::uint8_t *from = image.bytes;
-  const std::uint32_t *const runs_end = image.runs + image.run_count;
-  for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
-    line(model, 0, from);
+  // A local: a character stored may alias any field of the image.
+  const image_run *const runs_end = image.runs + image.run_count;
+  for (const image_run *r = image.runs; r != runs_end; ++r) {
+    line(model, 0, r->value);
     make_chunk<LINE>(model);
-    const std::size_t count = *r;
-    from += count * SIZE;
+    const std::size_t count = r->count;
     if (count * LINE <= static_cast<std::size_t>(limit - at)) [[likely]] {
       at = put_chunks<LINE>(at, model, count * LINE);
       continue;
@@ -539,7 +562,7 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
     return true;
   }
   if constexpr (std::is_same_v<Fix, same_lines>) {
-    return same_lines_of_runs<SIZE, LINE>(t, image, line);
+    return same_lines_of_runs<LINE>(t, image, line);
   } else {
     // The lines that fit before limit need no test, as a run's lines mostly
     // do; a run that does not is cut where the buffer goes out.
@@ -547,12 +570,11 @@ bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
     const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
     char *at = t.end;
     std::size_t k = 0;
-    // Locals: a character stored may alias any field of the image.
-    const std::uint8_t *const bytes = image.bytes;
-    const std::uint32_t *const runs_end = image.runs + image.run_count;
-    for (const std::uint32_t *r = image.runs; r != runs_end; ++r) {
-      line(model, k, bytes + k * SIZE);
-      for (std::size_t left = *r; left > 0;) {
+    // A local: a character stored may alias any field of the image.
+    const image_run *const runs_end = image.runs + image.run_count;
+    for (const image_run *r = image.runs; r != runs_end; ++r) {
+      line(model, k, r->value);
+      for (std::size_t left = r->count; left > 0;) {
         const std::size_t n = lines_at<LINE>(t, at, limit, left);
         if (n == 0) return false;
         left -= n;

@@ -270,7 +270,7 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   const syntax &s = *call.assembler;
   const bool big_endian = call.big_endian || !form.byte_order;
   static image_bytes image;
-  fill_image(call.params, call.span, call.bits, big_endian, image);
+  fill_image(call.params, call.span, call.bits, big_endian, need_of(form), image);
   const value_form *held = form_holding(s, call.bits, image.range);
   if (held == nullptr) misfit(name, call);
   room_or_refuse(name, call, *held);

@@ -738,9 +738,9 @@ std::string_view output_directory(const output_file &f) {
 
 bool open_output(const char *path, output_file &f, bool unnamed) {
   // As output_file{} leaves it, without making and copying 8 KiB of names:
-  // each is read up to its end alone.
+  // each is read up to its end alone, and target not at all for standard
+  // output.
   f.stream = nullptr;
-  f.target[0] = '\0';
   f.temp[0] = '\0';
   f.unnamed = f.existed = f.directory_refused = f.unchanged = false;
   f.mode = 0;
@@ -748,6 +748,7 @@ bool open_output(const char *path, output_file &f, bool unnamed) {
     f.stream = stdout;
     return true;
   }
+  f.target[0] = '\0';
   if (*path == '\0') {
     errno = ENOENT;
     return false;

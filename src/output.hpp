@@ -9,15 +9,17 @@
 
 inline constexpr int OUTPUT_PATH_MAX = 4096;
 
+// The small fields first and temp before target: for standard output only
+// the first page of the record is touched, which a short run notices.
 struct output_file {
   std::FILE *stream = nullptr;    // the table is written here
-  char target[OUTPUT_PATH_MAX]{}; // the file replaced, symbolic links followed
-  char temp[OUTPUT_PATH_MAX]{};   // the named temporary beside it, while it has a name
   bool unnamed = false;           // the table is in a file with no name until the commit
   bool existed = false;           // target was there already
   bool directory_refused = false; // FILE is writable, but its directory takes no temporary
   bool unchanged = false;         // FILE held the new bytes already, and was left as it was
   unsigned mode = 0;              // the permission bits FILE gets (not on Windows)
+  char temp[OUTPUT_PATH_MAX]{};   // the named temporary beside it, while it has a name
+  char target[OUTPUT_PATH_MAX]{}; // the file replaced, symbolic links followed
 };
 
 // Opens where the table goes: standard output for nullptr or "-"; an existing
