@@ -141,9 +141,9 @@ field_set fields_of(table_span span, const hdl_format &f) {
 // The template with each {name} replaced by its field's text.
 char *put_template(char *out, std::string_view text, const field_set &set) {
   for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{')) {
-    out = put_text(out, text.substr(0, open));
+    out = put_text(out, {text.data(), open});
     const std::size_t close = text.find('}', open);
-    const std::string_view name = text.substr(open + 1, close - open - 1);
+    const std::string_view name{text.data() + open + 1, close - open - 1};
     for (const field &each : set.fields)
       // cppcheck-suppress useStlAlgorithm ; each name is one field's, copied where found
       if (each.name == name) out = put_text(out, each.text);

@@ -428,8 +428,8 @@ bool is_temp_name(std::string_view name) {
   };
   if (name.size() == 6 && std::all_of(name.begin(), name.end(), alphanumeric)) return true;
   const std::size_t dot = name.find('.');
-  return dot != std::string_view::npos && all_digits(name.substr(0, dot)) &&
-         all_digits(name.substr(dot + 1));
+  return dot != std::string_view::npos && all_digits({name.data(), dot}) &&
+         all_digits({name.data() + dot + 1, name.size() - dot - 1});
 }
 
 // Removes a regular file of that name that nobody holds a lock on.
@@ -733,7 +733,7 @@ std::string_view output_directory(const output_file &f) {
   // The separator goes, but not the root's, nor one after a drive.
   const char last = target[n - 1];
   if (n > 1 && (last == '/' || last == '\\') && target[n - 2] != ':') --n;
-  return target.substr(0, n);
+  return {target.data(), n};
 }
 
 bool open_output(const char *path, output_file &f, bool unnamed) {
