@@ -27,18 +27,22 @@ void write_table(benchmark::State &state) {
 
 image_bytes image;
 
-// A memory image, from the values to the last byte: the one pass that
-// computes the values into the image's bytes, then the form's spelling.
+// A memory image, from the values to the last byte: for bytes, the one pass
+// that computes the values into the image's bytes, then the form's spelling;
+// for lines, the lines as the values are made.
 void write_image_of(benchmark::State &state, const char *name) {
   std::FILE *sink = std::fopen("/dev/null", "w");
   std::setvbuf(sink, nullptr, _IONBF, 0);
   const table_params params{127, static_cast<std::int16_t>(state.range(0)), 128};
-  const syntax &s = *find_syntax(name);
+  const auto &form = std::get<image_format>(find_syntax(name)->family);
+  const image_layout layout{8, false, 0};
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
-    fill_image(params, whole_turn(params), 8, false, need_of(std::get<image_format>(s.family)),
-               image);
-    benchmark::DoNotOptimize(
-        write_image(std::get<image_format>(s.family), image, image_layout{8, false, 0}, sink));
+    if (is_line_form(form)) {
+      benchmark::DoNotOptimize(write_lines(form, params, whole_turn(params), layout, sink));
+      continue;
+    }
+    fill_image(params, whole_turn(params), 8, false, image);
+    benchmark::DoNotOptimize(write_image(form, image, layout, sink));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   std::fclose(sink);
@@ -68,11 +72,10 @@ void write_dds12(benchmark::State &state) {
   std::setvbuf(sink, nullptr, _IONBF, 0);
   const table_params params{2047, static_cast<std::int32_t>(state.range(0)), 2048,
                             turn_kind::two_pi, true};
-  const syntax &s = *find_syntax("mem");
+  const auto &form = std::get<image_format>(find_syntax("mem")->family);
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
-    fill_image(params, whole_turn(params), 12, false, image_need::lines, image);
     benchmark::DoNotOptimize(
-        write_image(std::get<image_format>(s.family), image, image_layout{12, false, 0}, sink));
+        write_lines(form, params, whole_turn(params), image_layout{12, true, 0}, sink));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   std::fclose(sink);

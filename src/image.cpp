@@ -105,48 +105,10 @@ std::uint8_t *put_run(std::uint8_t *at, std::uint64_t u, std::size_t count) {
   return end;
 }
 
-// The runs of a table whose values repeat, as a form of lines reads them,
-// and their range: the bytes are left unwritten. False where the table has
-// more runs than an image keeps (run_count is then 0).
-template <std::size_t SIZE, bool BIG>
-bool fill_runs(const table_params &params, table_span span, int bits, image_bytes &out) {
-  printed_run block[ENTRY_BLOCK];
-  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
-  // A local end: a store through out.runs could change out.run_count.
-  image_run *kept = out.runs;
-  image_run *const kept_end = out.runs + IMAGE_RUNS_MAX;
-  std::int64_t low = 0, high = 0;
-  const int last = span.first + span.entries;
-  out.run_count = 0;
-  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
-    const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), block);
-    if (first == span.first) low = high = signed_value(block[0].value);
-    // A run a block of entries cuts stays two, as printed_runs gives them.
-    if (kept_end - kept < m) return false;
-    for (const printed_run *r = block; r != block + m; ++r, ++kept) {
-      const std::int64_t v = signed_value(r->value);
-      low = std::min(low, v);
-      high = std::max(high, v);
-      kept->count = static_cast<std::uint32_t>(r->count);
-      // Conversion to an unsigned type is modulo its range.
-      store_value<SIZE, BIG>(kept->value, static_cast<std::uint64_t>(v) & mask);
-    }
-  }
-  out.run_count = static_cast<std::size_t>(kept - out.runs);
-  out.size = static_cast<std::size_t>(span.entries) * SIZE;
-  out.range = {low, high};
-  return true;
-}
-
 // fill_image with the value's size and byte order as constants. The range
 // starts at the first value; each later one widens it.
 template <std::size_t SIZE, bool BIG>
-void fill_bytes(const table_params &params, table_span span, int bits, image_need need,
-                image_bytes &out) {
-  out.run_count = 0;
-  if (values_repeat(params) && need == image_need::lines &&
-      fill_runs<SIZE, BIG>(params, span, bits, out))
-    return;
+void fill_bytes(const table_params &params, table_span span, int bits, image_bytes &out) {
   // Its own loop rather than for_each_printed: the bytes are stored through
   // a pointer that a callback would have to reload after every store.
   const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
@@ -190,12 +152,12 @@ void fill_bytes(const table_params &params, table_span span, int bits, image_nee
 } // namespace
 
 void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
-                image_need need, image_bytes &out) {
+                image_bytes &out) {
   with_value_size(bits, [&](auto size) {
     if (big_endian)
-      fill_bytes<size(), true>(params, span, bits, need, out);
+      fill_bytes<size(), true>(params, span, bits, out);
     else
-      fill_bytes<size(), false>(params, span, bits, need, out);
+      fill_bytes<size(), false>(params, span, bits, out);
   });
 }
 
@@ -403,15 +365,14 @@ bool write_srec(text_out &t, const image_bytes &image, const image_layout &layou
   return finish(t);
 }
 
-// The value of the bytes at `from` (in the image's byte order, BIG or not)
-// in DIGITS hex digits at `at`, as many as its bits take and no more: a
-// reader of a memory that narrow warns at a digit too many. Its bytes from
-// the top, a pair of digits each, but for a top byte below 16 where the
-// count is odd, which takes one: the value is below 2^(4 * DIGITS).
-template <int DIGITS, bool BIG> void put_digits(char *at, const std::uint8_t *from) {
-  constexpr std::size_t SIZE = (DIGITS + 1) / 2;
-  for (std::size_t j = 0; j < SIZE; ++j) {
-    const std::uint8_t byte = from[BIG ? j : SIZE - 1 - j];
+// The value u < 2^(4 * DIGITS) in DIGITS hex digits at `at`, as many as its
+// bits take and no more: a reader of a memory that narrow warns at a digit
+// too many. Its bytes from the top, a pair of digits each, but for a top
+// byte below 16 where the count is odd, which takes one.
+template <int DIGITS> void put_digits(char *at, std::uint64_t u) {
+  constexpr int SIZE = (DIGITS + 1) / 2;
+  for (int j = 0; j < SIZE; ++j) {
+    const auto byte = static_cast<std::uint8_t>(u >> (8 * (SIZE - 1 - j)));
     if (DIGITS % 2 == 1 && j == 0) {
       *at++ = HEX_DIGITS[byte];
     } else {
@@ -501,23 +462,24 @@ template <std::size_t LINE> char *put_chunks(char *at, const char *chunk, std::s
   return at + length;
 }
 
-// The lines of the runs of line(at, 0, from), which differ in nothing within
-// a run, each run's from its chunk: where the run fits before limit, as most
-// do, in one put_chunks; else those that fit, the buffer written, and on.
+// The lines of a block's runs, from line k on, which differ in nothing within
+// a run: each run's from its chunk, made from line(model, k, u) of its value
+// u: where the run fits before limit, as most do, in one put_chunks; else
+// those that fit, the buffer written, and on.
 template <std::size_t LINE, typename Line>
-bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
+bool same_lines_of_runs(text_out &t, const printed_run *runs, int m, std::uint64_t mask,
+                        Line line) {
   static_assert(2 * STRIDE<LINE> <= LINE_SLACK && 16 <= LINE_SLACK);
   // Room for a line's word past a chunk's last line; written once, so that
   // the bytes past a line that a word reads are never indeterminate.
   char model[16 + 8] = {};
   const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
   char *at = t.end;
-  // A local: a character stored may alias any field of the image.
-  const image_run *const runs_end = image.runs + image.run_count;
-  for (const image_run *r = image.runs; r != runs_end; ++r) {
-    line(model, 0, r->value);
+  for (const printed_run *r = runs; r != runs + m; ++r) {
+    // Conversion to an unsigned type is modulo its range.
+    line(model, 0, static_cast<std::uint64_t>(signed_value(r->value)) & mask);
     make_chunk<LINE>(model);
-    const std::size_t count = r->count;
+    const auto count = static_cast<std::size_t>(r->count);
     if (count * LINE <= static_cast<std::size_t>(limit - at)) [[likely]] {
       at = put_chunks<LINE>(at, model, count * LINE);
       continue;
@@ -533,123 +495,134 @@ bool same_lines_of_runs(text_out &t, const image_bytes &image, Line line) {
   return true;
 }
 
-// The lines of a memory file, one a value of SIZE bytes: line(at, k, from)
-// writes line k, of the value at `from`: LINE characters (and at most
-// LINE_SLACK more to be overwritten), and returns its end; as many lines at
-// a time as the buffer takes, through a local pointer (a store through t.end
-// could change t.end itself, which the compiler would then reload after
-// every character). Where the image holds its runs, a run's line is made
-// once, as a model whose first COPY bytes (at least a line) are copied for
-// each entry of the run, and then fix(at, k) writes what differs in line k
-// (the address's last pair); fix.start(model, k) writes into the model what
+// The lines of a block's runs, from line k on: a run's line is made once, as
+// a model whose first COPY bytes (at least a line) are copied for each entry
+// of the run, and then fix(at, k) writes what differs in line k (the
+// address's last pair); fix.start(model, k) writes into the model what
 // changes only every Fix::SEGMENT lines (the rest of the address), for the
-// lines from k. Lines the same within a run go to same_lines_of_runs.
-template <std::size_t SIZE, std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
-bool for_each_line(text_out &t, const image_bytes &image, Line line, Fix fix) {
+// lines from k. The lines that fit before limit need no test, as a run's
+// lines mostly do; a run that does not is cut where the buffer goes out.
+template <std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
+bool fixed_lines_of_runs(text_out &t, const printed_run *runs, int m, std::size_t k,
+                         std::uint64_t mask, Line line, Fix fix) {
   static_assert(COPY <= LINE_SLACK);
-  if (image.run_count == 0) {
-    std::size_t lines = 0;
-    const std::uint8_t *from = image.bytes;
-    const std::size_t n = image.size / SIZE;
-    for (std::size_t k = 0; k < n;) {
-      if (!lines_room(t, LINE, lines)) return false;
-      const std::size_t end = k + std::min(lines, n - k);
-      char *at = t.end;
-      for (; k < end; ++k, from += SIZE)
-        at = line(at, k, from);
-      t.end = at;
-    }
-    return true;
-  }
-  if constexpr (std::is_same_v<Fix, same_lines>) {
-    return same_lines_of_runs<LINE>(t, image, line);
-  } else {
-    // The lines that fit before limit need no test, as a run's lines mostly
-    // do; a run that does not is cut where the buffer goes out.
-    char model[COPY + LINE_SLACK];
-    const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
-    char *at = t.end;
-    std::size_t k = 0;
-    // A local: a character stored may alias any field of the image.
-    const image_run *const runs_end = image.runs + image.run_count;
-    for (const image_run *r = image.runs; r != runs_end; ++r) {
-      line(model, k, r->value);
-      for (std::size_t left = r->count; left > 0;) {
-        const std::size_t n = lines_at<LINE>(t, at, limit, left);
-        if (n == 0) return false;
-        left -= n;
-        for (const std::size_t end = k + n; k < end;) {
-          fix.start(model, k);
-          for (const std::size_t stop = std::min(end, (k | (Fix::SEGMENT - 1)) + 1); k < stop;
-               ++k, at += LINE) {
-            std::memcpy(at, model, COPY);
-            fix(at, k);
-          }
+  char model[COPY + LINE_SLACK];
+  const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
+  char *at = t.end;
+  for (const printed_run *r = runs; r != runs + m; ++r) {
+    // Conversion to an unsigned type is modulo its range.
+    line(model, k, static_cast<std::uint64_t>(signed_value(r->value)) & mask);
+    for (auto left = static_cast<std::size_t>(r->count); left > 0;) {
+      const std::size_t n = lines_at<LINE>(t, at, limit, left);
+      if (n == 0) return false;
+      left -= n;
+      for (const std::size_t end = k + n; k < end;) {
+        fix.start(model, k);
+        for (const std::size_t stop = std::min(end, (k | (Fix::SEGMENT - 1)) + 1); k < stop;
+             ++k, at += LINE) {
+          std::memcpy(at, model, COPY);
+          fix(at, k);
         }
       }
     }
+  }
+  t.end = at;
+  return true;
+}
+
+// The lines of a block's n values, from line k on, each made on its own.
+template <std::size_t LINE, typename Line>
+bool lines_of_values(text_out &t, const printed_value *values, int n, std::size_t k,
+                     std::uint64_t mask, Line line) {
+  std::size_t lines = 0;
+  for (int j = 0; j < n;) {
+    if (!lines_room(t, LINE, lines)) return false;
+    const int stop = j + static_cast<int>(std::min(lines, static_cast<std::size_t>(n - j)));
+    char *at = t.end;
+    for (; j < stop; ++j, ++k)
+      // Conversion to an unsigned type is modulo its range.
+      at = line(at, k, static_cast<std::uint64_t>(signed_value(values[j])) & mask);
     t.end = at;
+  }
+  return true;
+}
+
+// The lines of a memory file, one for each entry of span, as the entries
+// are made a block at a time: line(at, k, u) writes line k, of the value u
+// (modulo 2^bits): LINE characters (and at most LINE_SLACK more to be
+// overwritten), and returns its end; as many lines at a time as the buffer
+// takes, through a local pointer (a store through t.end could change t.end
+// itself, which the compiler would then reload after every character).
+// Where the values come in runs, a run's line is made once: lines the same
+// within a run go to same_lines_of_runs, others to fixed_lines_of_runs.
+template <std::size_t LINE, std::size_t COPY, typename Line, typename Fix>
+bool for_each_line(text_out &t, const table_params &params, table_span span, int bits, Line line,
+                   Fix fix) {
+  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+  const int last = span.first + span.entries;
+  if (!values_repeat(params)) {
+    printed_value block[ENTRY_BLOCK];
+    for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+      const int n = std::min(ENTRY_BLOCK, last - first);
+      printed_entries(params, first, n, block);
+      const auto k = static_cast<std::size_t>(first - span.first);
+      if (!lines_of_values<LINE>(t, block, n, k, mask, line)) return false;
+    }
     return true;
   }
+  printed_run runs[ENTRY_BLOCK];
+  for (int first = span.first; first < last; first += ENTRY_BLOCK) {
+    const int m = printed_runs(params, first, std::min(ENTRY_BLOCK, last - first), runs);
+    const auto k = static_cast<std::size_t>(first - span.first);
+    bool done = false;
+    if constexpr (std::is_same_v<Fix, same_lines>)
+      done = same_lines_of_runs<LINE>(t, runs, m, mask, line);
+    else
+      done = fixed_lines_of_runs<LINE, COPY>(t, runs, m, k, mask, line, fix);
+    if (!done) return false;
+  }
+  return true;
 }
 
-// Calls f with the hex digits a value of `bits` bits takes, and its byte
-// order, as constants.
-template <typename F> bool with_digits(int bits, bool big_endian, F f) {
-  const auto ordered = [&](auto digits) {
-    return big_endian ? f(digits, std::true_type{}) : f(digits, std::false_type{});
-  };
+// Calls f with the hex digits a value of `bits` bits takes, as a constant.
+template <typename F> bool with_digits(int bits, F f) {
   switch ((bits + 3) / 4) {
   case 1:
-    return ordered(std::integral_constant<int, 1>{});
+    return f(std::integral_constant<int, 1>{});
   case 2:
-    return ordered(std::integral_constant<int, 2>{});
+    return f(std::integral_constant<int, 2>{});
   case 3:
-    return ordered(std::integral_constant<int, 3>{});
+    return f(std::integral_constant<int, 3>{});
   case 4:
-    return ordered(std::integral_constant<int, 4>{});
+    return f(std::integral_constant<int, 4>{});
   case 5:
-    return ordered(std::integral_constant<int, 5>{});
+    return f(std::integral_constant<int, 5>{});
   case 6:
-    return ordered(std::integral_constant<int, 6>{});
+    return f(std::integral_constant<int, 6>{});
   case 7:
-    return ordered(std::integral_constant<int, 7>{});
+    return f(std::integral_constant<int, 7>{});
   default:
-    return ordered(std::integral_constant<int, 8>{});
+    return f(std::integral_constant<int, 8>{});
   }
 }
 
-// The bytes a value of DIGITS hex digits takes.
-constexpr std::size_t size_of_digits(int digits) {
-  return static_cast<std::size_t>(4 * digits + 7) / 8;
-}
-
-std::size_t values_of(const image_bytes &image, const image_layout &layout) {
-  return image.size / bytes_per_value(layout.bits);
-}
-
-// One value a line: its hex digits, then the characters END.
+// The lines of a table of span: one value a line, its hex digits, then the
+// characters END.
 template <char... END>
-bool put_value_lines(text_out &t, const image_bytes &image, const image_layout &layout) {
-  return with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+bool put_value_lines(text_out &t, const table_params &params, table_span span, int bits) {
+  return with_digits(bits, [&](auto digits) {
     constexpr int D = digits();
-    constexpr bool BIG = big();
     constexpr std::size_t LINE = D + sizeof...(END);
-    return for_each_line<size_of_digits(D), LINE, 16>(
-        t, image,
-        [](char *at, std::size_t, const std::uint8_t *from) {
-          put_digits<D, BIG>(at, from);
+    return for_each_line<LINE, 16>(
+        t, params, span, bits,
+        [](char *at, std::size_t, std::uint64_t u) {
+          put_digits<D>(at, u);
           char *end = at + D;
           ((*end++ = END), ...);
           return end;
         },
         SAME);
   });
-}
-
-// One value a line, as $readmemh reads it: hex digits of the memory's width.
-bool write_mem(text_out &t, const image_bytes &image, const image_layout &layout) {
-  return put_value_lines<'\n'>(t, image, layout) && finish(t);
 }
 
 void put_decimal(text_out &t, std::size_t n) {
@@ -679,47 +652,50 @@ template <int A> struct mif_address {
 };
 
 // MIF lines of A address digits and D value digits.
-template <int A, int D, bool BIG> bool put_mif_lines(text_out &t, const image_bytes &image) {
+template <int A, int D>
+bool put_mif_lines(text_out &t, const table_params &params, table_span span, int bits) {
   constexpr std::size_t LINE = 1 + A + 3 + D + 2;
-  return for_each_line < size_of_digits(D), LINE,
-         LINE <= 16 ? 16
-                    : 32 > (
-                               t, image,
-                               [](char *at, std::size_t k, const std::uint8_t *from) {
-                                 at[0] = '\t';
-                                 put_address<A>(at + 1, k);
-                                 at[1 + A] = ' ';
-                                 at[2 + A] = ':';
-                                 at[3 + A] = ' ';
-                                 put_digits<D, BIG>(at + 4 + A, from);
-                                 at[4 + A + D] = ';';
-                                 at[5 + A + D] = '\n';
-                                 return at + LINE;
-                               },
-                               mif_address<A>{});
+  constexpr std::size_t COPY = LINE <= 16 ? 16 : 32;
+  const auto line = [](char *at, std::size_t k, std::uint64_t u) {
+    at[0] = '\t';
+    put_address<A>(at + 1, k);
+    at[1 + A] = ' ';
+    at[2 + A] = ':';
+    at[3 + A] = ' ';
+    put_digits<D>(at + 4 + A, u);
+    at[4 + A + D] = ';';
+    at[5 + A + D] = '\n';
+    return at + LINE;
+  };
+  return for_each_line<LINE, COPY>(t, params, span, bits, line, mif_address<A>{});
+}
+
+// One value a line, as $readmemh reads it: hex digits of the memory's width.
+bool write_mem(text_out &t, const table_params &params, table_span span, int bits) {
+  return put_value_lines<'\n'>(t, params, span, bits) && finish(t);
 }
 
 // The width and depth, both radixes, then "address : value;" for every
 // address between CONTENT BEGIN and END, in four hex digits or as many (an
 // even count) as the last address needs.
-bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout) {
-  const std::size_t n = values_of(image, layout);
+bool write_mif(text_out &t, const table_params &params, table_span span, int bits) {
+  const auto n = static_cast<std::size_t>(span.entries);
   int address_digits = 4;
   while ((n - 1) >> (4 * address_digits) != 0)
     address_digits += 2;
   put(t, "WIDTH=");
-  put_decimal(t, static_cast<std::size_t>(layout.bits));
+  put_decimal(t, static_cast<std::size_t>(bits));
   put(t, ";\nDEPTH=");
   put_decimal(t, n);
   put(t, ";\n\nADDRESS_RADIX=HEX;\nDATA_RADIX=HEX;\n\nCONTENT BEGIN\n");
-  const bool written = with_digits(layout.bits, layout.big_endian, [&](auto digits, auto big) {
+  const bool written = with_digits(bits, [&](auto digits) {
     switch (address_digits) {
     case 4:
-      return put_mif_lines<4, digits(), big()>(t, image);
+      return put_mif_lines<4, digits()>(t, params, span, bits);
     case 6:
-      return put_mif_lines<6, digits(), big()>(t, image);
+      return put_mif_lines<6, digits()>(t, params, span, bits);
     default:
-      return put_mif_lines<8, digits(), big()>(t, image);
+      return put_mif_lines<8, digits()>(t, params, span, bits);
     }
   });
   if (!written || !make_room(t)) return false;
@@ -729,9 +705,9 @@ bool write_mif(text_out &t, const image_bytes &image, const image_layout &layout
 
 // The radix, then the vector: values separated by commas, one a line, the
 // last ended by ';' (which replaces its comma, still in the buffer).
-bool write_coe(text_out &t, const image_bytes &image, const image_layout &layout) {
+bool write_coe(text_out &t, const table_params &params, table_span span, int bits) {
   put(t, "memory_initialization_radix=16;\nmemory_initialization_vector=\n");
-  if (!put_value_lines<',', '\n'>(t, image, layout)) return false;
+  if (!put_value_lines<',', '\n'>(t, params, span, bits)) return false;
   t.end[-2] = ';';
   return finish(t);
 }
@@ -759,19 +735,21 @@ bool write_image(const image_format &form, const image_bytes &image, const image
   char buffer[BUFFER_SIZE];
   text_out t{buffer, buffer, out};
   put(t, layout.heading);
+  return form.kind == image_kind::ihex ? write_ihex(t, image, layout)
+                                       : write_srec(t, image, layout);
+}
+
+bool write_lines(const image_format &form, const table_params &params, table_span span,
+                 const image_layout &layout, std::FILE *out) {
+  char buffer[BUFFER_SIZE];
+  text_out t{buffer, buffer, out};
+  put(t, layout.heading);
   switch (form.kind) {
-  case image_kind::ihex:
-    return write_ihex(t, image, layout);
-  case image_kind::srec:
-    return write_srec(t, image, layout);
-  case image_kind::mem:
-    return write_mem(t, image, layout);
   case image_kind::mif:
-    return write_mif(t, image, layout);
+    return write_mif(t, params, span, layout.bits);
   case image_kind::coe:
-    return write_coe(t, image, layout);
-  case image_kind::binary:
-    break;
+    return write_coe(t, params, span, layout.bits);
+  default:
+    return write_mem(t, params, span, layout.bits);
   }
-  return finish(t);
 }

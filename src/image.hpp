@@ -25,48 +25,28 @@ inline constexpr std::size_t bytes_per_value(int bits) {
 // Room past the bytes that a run's copies may write over, 16 at a time.
 inline constexpr std::size_t IMAGE_BYTES_SLACK = 16;
 
-// The most runs of equal values an image keeps; a table of more has its
-// text forms spelled from the bytes alone.
-inline constexpr std::size_t IMAGE_RUNS_MAX = std::size_t{1} << 16;
-
-// A run of equal values: how many, and the value's bytes as the image stores
-// them (its first bytes_per_value).
-struct image_run {
-  std::uint32_t count;
-  std::uint8_t value[4];
-};
-
-// What the form an image is filled for reads: its bytes (binary, Intel HEX,
-// S-records), or its lines of one value each (mem, mif, coe), which a table
-// whose values come in runs spells from the runs alone.
-enum class image_need { bytes, lines };
-
-inline image_need need_of(const image_format &form) {
-  const bool lines =
-      form.kind == image_kind::mem || form.kind == image_kind::mif || form.kind == image_kind::coe;
-  return lines ? image_need::lines : image_need::bytes;
+// Whether the form is lines of one value each (mem, mif, coe), which are
+// written as the values are made, a block at a time, with no image held;
+// else it spells an image's bytes (binary, Intel HEX, S-records).
+inline bool is_line_form(const image_format &form) {
+  return form.kind == image_kind::mem || form.kind == image_kind::mif ||
+         form.kind == image_kind::coe;
 }
 
 // A table's values, modulo 2^bits in bytes_per_value(bits) bytes each, in
 // the order chosen, in order, and the range of the values before the modulo.
 struct image_bytes {
-  // Left unwritten where the runs serve (run_count is not 0).
   std::uint8_t bytes[IMAGE_BYTES_MAX + IMAGE_BYTES_SLACK];
-  std::size_t size; // the table's bytes, written or not
+  std::size_t size;
   value_range range;
-  // For lines, the values' runs of equal ones, in order, where they come so
-  // (values_repeat) in no more than IMAGE_RUNS_MAX: the text forms then make
-  // a run's line once, and the bytes are not written. Else run_count is 0.
-  image_run runs[IMAGE_RUNS_MAX];
-  std::size_t run_count;
 };
 
-// The entries of span into out, for a form that needs what need says: one
-// pass. span.entries must be 1 to SPAN_MAX. A value of more than 8 bits goes
-// in big-endian order when big_endian is set, else little-endian; the bits of
-// its last byte above its own are 0.
+// The entries of span into out: one pass. span.entries must be 1 to
+// SPAN_MAX. A value of more than 8 bits goes in big-endian order when
+// big_endian is set, else little-endian; the bits of its last byte above its
+// own are 0.
 void fill_image(const table_params &params, table_span span, int bits, bool big_endian,
-                image_need need, image_bytes &out);
+                image_bytes &out);
 
 // How an image is written beyond its bytes.
 struct image_layout {
@@ -80,7 +60,14 @@ struct image_layout {
   std::uint8_t fill = 0xFF;
 };
 
-// Writes the image of form holding image's bytes to out. Returns false as
-// soon as a write fails, with errno set by it.
+// Writes the image of form (binary, ihex or srec) holding image's bytes to
+// out. Returns false as soon as a write fails, with errno set by it.
 bool write_image(const image_format &form, const image_bytes &image, const image_layout &layout,
                  std::FILE *out);
+
+// Writes the entries of span in the line form `form` (mem, mif or coe) to
+// out, each value modulo 2^layout.bits, as the values are made; the values
+// must fit the width (the caller checks them first, as form_for does).
+// Returns false as soon as a write fails, with errno set by it.
+bool write_lines(const image_format &form, const table_params &params, table_span span,
+                 const image_layout &layout, std::FILE *out);

@@ -263,25 +263,41 @@ comment_line heading_of(const command_line &call, int argc, const char *const *a
   written(name, call, out, emit_hdl(call.params, call.span, format, out.stream));
 }
 
-// A memory image: the values computed once, into the image's bytes, which
-// are checked against the width before anything is opened.
+// How an image of the call is laid out, its comment line made in `comment`
+// where the call asks for one.
+image_layout layout_of(const command_line &call, bool big_endian, comment_line &comment, int argc,
+                       const char *const *argv) {
+  image_layout layout{call.bits, big_endian, call.origin};
+  layout.size = call.size;
+  layout.fill = call.fill;
+  if (call.comment) {
+    comment = call_comment(*call.assembler, argc, argv);
+    layout.heading = text_of(comment);
+  }
+  return layout;
+}
+
+// A memory image. Lines of one value each are written as the values are
+// made, once the values are known to fit (as an assembler's are); an image
+// of bytes is computed first, its bytes checked against the width before
+// anything is opened.
 [[noreturn]] void write_image_call(const char *name, const command_line &call,
                                    const image_format &form, int argc, const char *const *argv) {
   const syntax &s = *call.assembler;
   const bool big_endian = call.big_endian || !form.byte_order;
+  comment_line comment{};
+  if (is_line_form(form)) {
+    form_or_refuse(name, call);
+    const image_layout layout = layout_of(call, big_endian, comment, argc, argv);
+    output_file &out = open_table(name, call);
+    written(name, call, out, write_lines(form, call.params, call.span, layout, out.stream));
+  }
   static image_bytes image;
-  fill_image(call.params, call.span, call.bits, big_endian, need_of(form), image);
+  fill_image(call.params, call.span, call.bits, big_endian, image);
   const value_form *held = form_holding(s, call.bits, image.range);
   if (held == nullptr) misfit(name, call);
   room_or_refuse(name, call, *held);
-  image_layout layout{call.bits, big_endian, call.origin};
-  layout.size = call.size;
-  layout.fill = call.fill;
-  comment_line comment{};
-  if (call.comment) {
-    comment = call_comment(s, argc, argv);
-    layout.heading = text_of(comment);
-  }
+  const image_layout layout = layout_of(call, big_endian, comment, argc, argv);
   output_file &out = open_table(name, call);
   if (!form.text) binary_mode(out.stream);
   written(name, call, out, write_image(form, image, layout, out.stream));

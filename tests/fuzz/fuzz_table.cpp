@@ -997,7 +997,7 @@ void check_image_call(const command_line &call, const entry_values &e, int argc,
   if (n < 1 || takes(s).label || call.per_line != VALUES_PER_LINE) fail("an image's call", "");
   const bool big_endian = call.big_endian || !form.byte_order;
   static image_bytes image;
-  fill_image(call.params, call.span, call.bits, big_endian, image_need::bytes, image);
+  fill_image(call.params, call.span, call.bits, big_endian, image);
   if (image.range.low != e.low || image.range.high != e.high) fail("the image's range", "");
   const bool held = form_holding(s, call.bits, image.range) != nullptr;
   if (held != fits_bits(e, call.bits)) fail("the image's N-bit rule", std::to_string(call.bits));
@@ -1020,8 +1020,10 @@ void check_image_call(const command_line &call, const entry_values &e, int argc,
     comment = call_comment(s, argc, argv);
     layout.heading = text_of(comment);
   }
-  check_image(call, e,
-              captured([&](std::FILE *out) { return write_image(form, image, layout, out); }));
+  check_image(call, e, captured([&](std::FILE *out) {
+                return is_line_form(form) ? write_lines(form, call.params, call.span, layout, out)
+                                          : write_image(form, image, layout, out);
+              }));
 }
 
 // A call the tool reads as a table: the values, the form chosen for them and
