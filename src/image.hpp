@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Memory images of a table: raw bytes, Intel HEX, S-records, and the memory
-// files of Verilog, Quartus and Vivado. The table is computed once, into its
-// bytes; each form then only spells those bytes.
+// files of Verilog, Quartus and Vivado. An image of bytes is computed once,
+// into its bytes, which its form then only spells; a memory file of lines is
+// written as its values are made, a block at a time.
 #pragma once
 
 #include <cstddef>
