@@ -756,7 +756,11 @@ wave_piece piece_of(const table_params &params, int i) {
 // The first quarter's runs, base entries 0 .. entries - 1, as far as they
 // have been walked for the table: a few thousand runs hold the quarter of
 // any table of amplitude below that (one run a value, the quarter being
-// monotone); a table with more stops keeping them there.
+// monotone); a table with more stops keeping them there. A value is kept as
+// its rise from the offset towards the crest, offset + maxsine: the sine is
+// not negative there, and rounding keeps the value between the two, so the
+// rise is at most |maxsine| and takes 32 bits, half the pages a whole value
+// would.
 constexpr int QUARTER_RUNS = 4096;
 
 struct quarter_runs {
@@ -765,9 +769,16 @@ struct quarter_runs {
   int entries;
   int runs;
   bool full;
-  std::int64_t value[QUARTER_RUNS];
+  std::uint32_t rise[QUARTER_RUNS];
   int end[QUARTER_RUNS]; // one past the run's last base entry
 };
+
+// The rise of value v from the offset towards the crest; more than
+// |maxsine| for a value beyond the two (which the walk makes none of).
+std::uint64_t rise_of(const table_params &params, std::int64_t v) {
+  const std::int64_t rise = params.maxsine < 0 ? params.offset - v : v - params.offset;
+  return rise < 0 ? std::uint64_t{UINT64_MAX} : static_cast<std::uint64_t>(rise);
+}
 
 quarter_runs &quarter_for(const table_params &params, estimate_margins margins) {
   static quarter_runs q{};
@@ -787,18 +798,19 @@ quarter_runs &quarter_for(const table_params &params, estimate_margins margins) 
 // which keeps those that do.
 bool extend(quarter_runs &q, int top, const decision &d) {
   if (q.full) return false;
+  const auto most = static_cast<std::uint64_t>(std::llabs(q.params.maxsine));
   walk_turn<false>(q.params, q.entries, top - q.entries, d, [&](printed_value v, int count) {
-    const std::int64_t value = signed_value(v);
+    const std::uint64_t rise = rise_of(q.params, signed_value(v));
     if (q.full) return;
-    if (q.runs > 0 && q.value[q.runs - 1] == value) {
+    if (q.runs > 0 && q.rise[q.runs - 1] == rise) {
       q.end[q.runs - 1] += count;
       return;
     }
-    if (q.runs == QUARTER_RUNS) {
+    if (q.runs == QUARTER_RUNS || rise > most) {
       q.full = true;
       return;
     }
-    q.value[q.runs] = value;
+    q.rise[q.runs] = static_cast<std::uint32_t>(rise);
     q.end[q.runs] = (q.runs > 0 ? q.end[q.runs - 1] : 0) + count;
     ++q.runs;
   });
@@ -810,9 +822,11 @@ bool extend(quarter_runs &q, int top, const decision &d) {
 // put(value, count), upwards or downwards, opposite or not.
 template <typename Put>
 void read_quarter(const quarter_runs &q, int low, int high, bool rising, bool opposite, Put put) {
-  const std::int64_t twice_offset = 2 * q.params.offset;
+  // The value and its opposite about the offset, towards the crest or away.
+  const std::int64_t offset = q.params.offset;
+  const std::int64_t toward = (q.params.maxsine < 0) == opposite ? 1 : -1;
   const auto run_value = [&](int r) {
-    return printed_of(opposite ? twice_offset - q.value[r] : q.value[r]);
+    return printed_of(offset + toward * static_cast<std::int64_t>(q.rise[r]));
   };
   const int *const ends = q.end;
   int r = static_cast<int>(std::upper_bound(ends, ends + q.runs, rising ? low : high) - ends);
