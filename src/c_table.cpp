@@ -171,18 +171,12 @@ static_assert(C_VALUE_MAX + 2 <= C_TEXT_BLOCK<void>);
 // Decimal magnitudes below 2^31, where neither the lowest int32_t nor the
 // 'u' comes in and C and Rust spell a value alike: the digits as words.
 struct word_values {};
-// A sign, two digits and a word of eight, then the separator.
+// A sign and two digits, then a word of four and one of eight (the last
+// four digits and the separator); below 10^8, a sign and a word of eight,
+// then the separator.
 template <> constexpr std::size_t C_TEXT_BLOCK<word_values> = 16;
-static_assert(1 + 2 + 8 + 2 <= C_TEXT_BLOCK<word_values>);
-
-char *put_value(char *out, printed_value v, word_values /*words*/) {
-  const auto m = static_cast<std::uint32_t>(v.magnitude);
-  *out = '-';
-  // The wide ones first, where the magnitude is no zero to test for.
-  if (m >= 100000000) return put_wide_digits(out + static_cast<std::size_t>(v.negative), m);
-  // "-0" is 0 to a compiler too, but a reader would wonder at it.
-  return put_digits(out + static_cast<std::size_t>(v.negative && m != 0), m);
-}
+static_assert(3 + 4 + 8 <= C_TEXT_BLOCK<word_values>);
+static_assert(1 + 8 + 2 <= C_TEXT_BLOCK<word_values>);
 
 // Any other table: hex, or decimal with the C literals at the ends of the
 // 32-bit range.
@@ -200,6 +194,19 @@ char *put_value(char *out, printed_value value, any_values any) {
 
 template <typename Values> char *put_element(char *out, printed_value v, Values values) {
   out = put_value(out, v, values);
+  out[0] = ',';
+  out[1] = ' ';
+  return out + 2;
+}
+
+// A word value with its separator: the wide ones first, where the magnitude
+// is no zero to test for, their separator stored with their last digits.
+char *put_element(char *out, printed_value v, word_values /*words*/) {
+  const auto m = static_cast<std::uint32_t>(v.magnitude);
+  if (m >= 100000000) return put_wide_then(out, v.negative, v.magnitude, ',', ' ');
+  *out = '-';
+  // "-0" is 0 to a compiler too, but a reader would wonder at it.
+  out = put_digits(out + static_cast<std::size_t>(v.negative && m != 0), m);
   out[0] = ',';
   out[1] = ' ';
   return out + 2;
