@@ -103,7 +103,7 @@ char *put_value(char *out, printed_value v, const five_values<SIGNED> & /*five*/
     *out = '-';
     out += static_cast<std::size_t>(v.negative);
   }
-  return put_five_digits(out, static_cast<std::uint32_t>(v.magnitude));
+  return put_five_digits(out, v.magnitude);
 }
 
 char *put_value(char *out, printed_value v, const operator_texts &op) {
