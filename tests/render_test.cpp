@@ -215,8 +215,9 @@ TEST(RenderPrinted, TenDigitsAgreeWithPrintf) {
     // past the 15 bytes it may take.
     for (const bool negative : {false, true}) {
       char expected[24];
-      const auto expected_size = static_cast<std::size_t>(std::snprintf(
-          expected, sizeof expected, "%s%lu;.", negative ? "-" : "", static_cast<unsigned long>(m)));
+      const auto expected_size = static_cast<std::size_t>(
+          std::snprintf(expected, sizeof expected, "%s%lu;.", negative ? "-" : "",
+                        static_cast<unsigned long>(m)));
       char then[24];
       std::memset(then, '#', sizeof then);
       const char *then_end = put_wide_then(then, negative, m, ';', '.');
