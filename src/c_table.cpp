@@ -199,17 +199,23 @@ template <typename Values> char *put_element(char *out, printed_value v, Values 
   return out + 2;
 }
 
-// A word value with its separator: the wide ones first, where the magnitude
-// is no zero to test for, their separator stored with their last digits.
-char *put_element(char *out, printed_value v, word_values /*words*/) {
+// A word value below 10^8 with its separator: out of line, as few of a wide
+// table's values are, so that the loop of the wide ones keeps its registers.
+[[gnu::noinline]] char *put_narrow_element(char *out, printed_value v) {
   const auto m = static_cast<std::uint32_t>(v.magnitude);
-  if (m >= 100000000) return put_wide_then(out, v.negative, v.magnitude, ',', ' ');
   *out = '-';
   // "-0" is 0 to a compiler too, but a reader would wonder at it.
   out = put_digits(out + static_cast<std::size_t>(v.negative && m != 0), m);
   out[0] = ',';
   out[1] = ' ';
   return out + 2;
+}
+
+// A word value with its separator: the wide ones first, where the magnitude
+// is no zero to test for, their separator stored with their last digits.
+char *put_element(char *out, printed_value v, word_values /*words*/) {
+  if (v.magnitude >= 100000000) return put_wide_then(out, v.negative, v.magnitude, ',', ' ');
+  return put_narrow_element(out, v);
 }
 
 // The text of the value last written, with its separator, kept as a block
