@@ -207,11 +207,11 @@ std::size_t line_max(const table_format &format) {
 }
 
 // Ends the line from line_start to end, whose last value is followed by a
-// comma, and returns the new end. A line of shunned_bytes with its end, the
-// length its assembler misreads, gets a blank before the tab after its
-// directive, where the tab hides it (values_start is just past that tab).
-char *end_line(const char *line_start, char *values_start, char *end, std::size_t shunned_bytes) {
-  if (static_cast<std::size_t>(end - 1 - line_start) + LINE_END_BYTES == shunned_bytes) {
+// comma, and returns the new end. A line of the length its assembler
+// misreads gets a blank before the tab after its directive, where the tab
+// hides it (values_start is just past that tab).
+char *end_line(const char *line_start, char *values_start, char *end, const line_rules &lines) {
+  if (static_cast<std::size_t>(end - 1 - line_start) + LINE_END_BYTES == lines.shunned_bytes) {
     std::memmove(values_start, values_start - 1, static_cast<std::size_t>(end - values_start));
     values_start[-1] = ' ';
     ++end;
@@ -273,16 +273,16 @@ inline char *value_start(lines_out &l, const form_text &opening, std::size_t roo
 }
 
 // `here` more values are on the line, which ends where it is full.
-inline void values_put(lines_out &l, int here, int per_line, std::size_t shunned_bytes) {
+inline void values_put(lines_out &l, int here, int per_line, const line_rules &lines) {
   l.column += here;
   if (l.column == per_line) {
-    l.end = l.line_start = end_line(l.line_start, l.values_start, l.end, shunned_bytes);
+    l.end = l.line_start = end_line(l.line_start, l.values_start, l.end, lines);
     l.column = 0;
   }
 }
 
 inline void values_put(lines_out &l, int here, const table_format &format) {
-  values_put(l, here, format.per_line, format.lines.shunned_bytes);
+  values_put(l, here, format.per_line, format.lines);
 }
 
 // count values of text (count at least two lines' worth), from the start of
@@ -353,10 +353,10 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
     } else {
       printed_value block[ENTRY_BLOCK];
       printed_entries(params, first, n, block);
-      // What a line needs, read once: a store through a char * could
-      // change the format, which would then be read again at every line.
+      // What a line needs, copied: a store through a char * could change
+      // the format, which would then be read again at every line.
       const int per_line = format.per_line;
-      const std::size_t shunned = format.lines.shunned_bytes;
+      const line_rules lines = format.lines;
       for (int k = 0; k < n;) {
         char *at = value_start(l, opening, room, out);
         if (at == nullptr) return false;
@@ -368,12 +368,12 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
         }
         l.end = at;
         k += here;
-        values_put(l, here, per_line, shunned);
+        values_put(l, here, per_line, lines);
       }
     }
   }
   if (l.column != 0)
-    l.end = end_line(l.line_start, l.values_start, l.end, format.lines.shunned_bytes);
+    l.end = end_line(l.line_start, l.values_start, l.end, format.lines);
   return write_all(l.buffer, l.end, out);
 }
 
