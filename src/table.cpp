@@ -372,8 +372,7 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
       }
     }
   }
-  if (l.column != 0)
-    l.end = end_line(l.line_start, l.values_start, l.end, format.lines);
+  if (l.column != 0) l.end = end_line(l.line_start, l.values_start, l.end, format.lines);
   return write_all(l.buffer, l.end, out);
 }
 
