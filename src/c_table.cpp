@@ -171,9 +171,9 @@ static_assert(C_VALUE_MAX + 2 <= C_TEXT_BLOCK<void>);
 // Decimal magnitudes below 2^31, where neither the lowest int32_t nor the
 // 'u' comes in and C and Rust spell a value alike: the digits as words.
 struct word_values {};
-// A sign and two digits, then a word of four and one of eight (the last
-// four digits and the separator); below 10^8, a sign and a word of eight,
-// then the separator.
+// A word of four for the sign and two digits, then one of four and one of
+// eight (the last four digits, the separator over its zeros); below 10^8, a
+// sign and a word of eight, then the separator.
 template <> constexpr std::size_t C_TEXT_BLOCK<word_values> = 16;
 static_assert(3 + 4 + 8 <= C_TEXT_BLOCK<word_values>);
 static_assert(1 + 8 + 2 <= C_TEXT_BLOCK<word_values>);
@@ -227,10 +227,9 @@ template <std::size_t N> struct c_value_text {
   char text[N];
 };
 
-// The lines being written: the values on the present one so far.
-// The count a line holds is kept here, not read through the elements: a
-// store through a char * could change those, which would then be read again
-// after every line.
+// The lines being written: the values on the present one so far. The count
+// a line holds is kept here, not read through the elements: a store through
+// a char * could change those, which would then be read again at every line.
 struct c_lines {
   int per_line;
   std::size_t line_max;

@@ -278,12 +278,11 @@ inline constexpr auto WIDE_LEADS = [] {
 // characters a and b: the sign and the digits above the last eight as one
 // word of WIDE_LEADS, the last eight as two of FOUR_DIGITS. The same text
 // as "-" for a negative value, put_wide_digits, a and b, with no test of
-// the sign. In 64-bit arithmetic, where the magnitude
-// is: m * 1441151881 >> 57 is m / 10^8 for every m < 2^32 (1441151881 /
-// 2^57 exceeds 10^-8 by 1.7e-18, which adds less than 7.3e-9 to the
-// 1 - 10^-8 that the fraction of m / 10^8 reaches at most), and the last
-// eight digits' first four by ten_thousands. Writes up to 15
-// bytes at out; returns the end of the text.
+// the sign. In 64-bit arithmetic, in which the magnitude is held:
+// m * 1441151881 >> 57 is m / 10^8 for every m < 2^32 (1441151881 / 2^57
+// exceeds 10^-8 by 1.7e-18, which adds less than 7.3e-9 to the 1 - 10^-8
+// that the fraction of m / 10^8 reaches at most). Writes up to 15 bytes at
+// out; returns the end of the text.
 inline char *put_wide_then(char *out, bool negative, std::uint64_t m, char a, char b) {
   const std::uint64_t high = m * 1441151881 >> 57;
   const std::uint64_t low = m - high * 100000000;
