@@ -171,18 +171,12 @@ static_assert(C_VALUE_MAX + 2 <= C_TEXT_BLOCK<void>);
 // Decimal magnitudes below 2^31, where neither the lowest int32_t nor the
 // 'u' comes in and C and Rust spell a value alike: the digits as words.
 struct word_values {};
-// A sign, two digits and a word of eight, then the separator.
+// A word of four for the sign and two digits, then one of four and one of
+// eight (the last four digits, the separator over its zeros); below 10^8, a
+// sign and a word of eight, then the separator.
 template <> constexpr std::size_t C_TEXT_BLOCK<word_values> = 16;
-static_assert(1 + 2 + 8 + 2 <= C_TEXT_BLOCK<word_values>);
-
-char *put_value(char *out, printed_value v, word_values /*words*/) {
-  const auto m = static_cast<std::uint32_t>(v.magnitude);
-  *out = '-';
-  // The wide ones first, where the magnitude is no zero to test for.
-  if (m >= 100000000) return put_wide_digits(out + static_cast<std::size_t>(v.negative), m);
-  // "-0" is 0 to a compiler too, but a reader would wonder at it.
-  return put_digits(out + static_cast<std::size_t>(v.negative && m != 0), m);
-}
+static_assert(3 + 4 + 8 <= C_TEXT_BLOCK<word_values>);
+static_assert(1 + 8 + 2 <= C_TEXT_BLOCK<word_values>);
 
 // Any other table: hex, or decimal with the C literals at the ends of the
 // 32-bit range.
@@ -205,6 +199,25 @@ template <typename Values> char *put_element(char *out, printed_value v, Values 
   return out + 2;
 }
 
+// A word value below 10^8 with its separator: out of line, as few of a wide
+// table's values are, so that the loop of the wide ones keeps its registers.
+[[gnu::noinline]] char *put_narrow_element(char *out, printed_value v) {
+  const auto m = static_cast<std::uint32_t>(v.magnitude);
+  *out = '-';
+  // "-0" is 0 to a compiler too, but a reader would wonder at it.
+  out = put_digits(out + static_cast<std::size_t>(v.negative && m != 0), m);
+  out[0] = ',';
+  out[1] = ' ';
+  return out + 2;
+}
+
+// A word value with its separator: the wide ones first, where the magnitude
+// is no zero to test for, their separator stored with their last digits.
+char *put_element(char *out, printed_value v, word_values /*words*/) {
+  if (v.magnitude >= 100000000) return put_wide_then(out, v.negative, v.magnitude, ',', ' ');
+  return put_narrow_element(out, v);
+}
+
 // The text of the value last written, with its separator, kept as a block
 // of fixed size where a table's values come in runs: a repeated value is
 // then one copy.
@@ -214,30 +227,38 @@ template <std::size_t N> struct c_value_text {
   char text[N];
 };
 
-// The lines being written: the values on the present one so far.
+// The lines being written: the values on the present one so far. The count
+// a line holds is kept here, not read through the elements: a store through
+// a char * could change those, which would then be read again at every line.
 struct c_lines {
-  const array_elements &e;
+  int per_line;
   std::size_t line_max;
   int column;
 };
 
-// Where the line's values go next: past the tab of a new line, which first
-// writes the text out where the line might not fit. Null where that fails.
-char *line_values(sink &s, const c_lines &l) {
-  if (l.column != 0) return s.end;
-  if (!room(s, l.line_max)) return nullptr;
-  *s.end = '\t';
-  return s.end + 1;
+// Where the line's values go next, the text so far ending at end: past the
+// tab of a new line, which first writes the text out where the line might
+// not fit. Null where that fails. The end is the caller's local pointer
+// until it sets s.end: a store through s.end could change s.end itself,
+// which would then be read again after every character.
+char *line_values(sink &s, const c_lines &l, char *end) {
+  if (l.column != 0) return end;
+  if (static_cast<std::size_t>(s.text + BUFFER_SIZE - end) < l.line_max) {
+    s.end = end;
+    if (!flush(s)) return nullptr;
+    end = s.text;
+  }
+  *end = '\t';
+  return end + 1;
 }
 
 // `here` more values end at end; the line ends where it is full.
-void values_put(sink &s, c_lines &l, char *end, int here) {
+void values_put(c_lines &l, char *end, int here) {
   l.column += here;
-  if (l.column == l.e.per_line) {
+  if (l.column == l.per_line) {
     end[-1] = '\n';
     l.column = 0;
   }
-  s.end = end;
 }
 
 // count values of text, from the start of a line: the first line value by
@@ -245,15 +266,15 @@ void values_put(sink &s, c_lines &l, char *end, int here) {
 // Returns the values written, 0 where the write fails.
 template <std::size_t N>
 int put_lines(sink &s, c_lines &l, const c_value_text<N> &text, int count) {
-  char *end = line_values(s, l);
+  char *end = line_values(s, l, s.end);
   if (end == nullptr) return 0;
   char *const start = end - 1;
-  const int per_line = l.e.per_line;
+  const int per_line = l.per_line;
   for (int k = 0; k < per_line; ++k) {
     std::memcpy(end, text.text, N);
     end += text.size;
   }
-  values_put(s, l, end, per_line);
+  values_put(l, end, per_line);
   const int lines = repeat_line(end, static_cast<std::size_t>(end - start), count / per_line - 1,
                                 s.text + BUFFER_SIZE);
   s.end = end;
@@ -269,7 +290,7 @@ template <bool REPEATS, typename Values>
 int put_values(sink &s, const table_params &params, table_span span, const array_elements &e,
                Values values) {
   constexpr std::size_t N = C_TEXT_BLOCK<Values>;
-  c_lines l{e, 2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + N, 0};
+  c_lines l{e.per_line, 2 + static_cast<std::size_t>(e.per_line) * (C_VALUE_MAX + 2) + N, 0};
   // No value has this magnitude: the first one is rendered.
   c_value_text<N> previous{{false, ~std::uint64_t{0}}, 0, {}};
   const int last = span.first + span.entries;
@@ -287,39 +308,40 @@ int put_values(sink &s, const table_params &params, table_span span, const array
           previous.size = static_cast<std::size_t>(text - previous.text);
         }
         for (int left = r->count; left > 0;) {
-          if (l.column == 0 && left >= 2 * e.per_line) {
+          if (l.column == 0 && left >= 2 * l.per_line) {
             const int written = put_lines(s, l, previous, left);
             if (written == 0) return -1;
             left -= written;
             continue;
           }
-          // Through a local pointer: a store through s.end could change
-          // s.end itself, which would then be read again after every
-          // character. A line's values at a time.
-          char *end = line_values(s, l);
+          // A line's values at a time.
+          char *end = line_values(s, l, s.end);
           if (end == nullptr) return -1;
-          const int here = std::min(e.per_line - l.column, left);
+          const int here = std::min(l.per_line - l.column, left);
           for (int k = 0; k < here; ++k) {
             std::memcpy(end, previous.text, N);
             end += previous.size;
           }
           left -= here;
-          values_put(s, l, end, here);
+          values_put(l, end, here);
+          s.end = end;
         }
       }
     } else {
       printed_value block[ENTRY_BLOCK];
       printed_entries(params, first, n, block);
+      char *end = s.end;
       for (int k = 0; k < n;) {
-        char *end = line_values(s, l);
+        end = line_values(s, l, end);
         if (end == nullptr) return -1;
         // A line's values at a time, as many as the line and the block have.
-        const int here = std::min(e.per_line - l.column, n - k);
+        const int here = std::min(l.per_line - l.column, n - k);
         for (const printed_value *v = block + k, *stop = v + here; v != stop; ++v)
           end = put_element(end, *v, values);
         k += here;
-        values_put(s, l, end, here);
+        values_put(l, end, here);
       }
+      s.end = end;
     }
   }
   return l.column;

@@ -205,19 +205,19 @@ inline constexpr auto FOUR_DIGITS = [] {
 // n / 10^4 for every n < 10^8, in one multiplication by a constant that fits
 // an instruction's immediate: 109951163 / 2^40 exceeds 1/10^4 by 2.03e-13,
 // which adds less than 2.1e-5 to the 0.9999 that the fraction of n / 10^4
-// reaches at most.
-inline std::uint32_t ten_thousands(std::uint32_t n) {
-  const std::uint64_t wide = n;
-  return static_cast<std::uint32_t>(wide * 109951163U >> 40);
+// reaches at most. In 64-bit arithmetic, in which the callers hold n: a
+// 32-bit n would be widened first, one more instruction.
+inline std::uint64_t ten_thousands(std::uint64_t n) {
+  return n * 109951163U >> 40;
 }
 
 // The digits of n < 10^5 without leading zeros ("0" for 0), writing eight
 // bytes at out; returns the end of the digits. Five digits (most values of a
 // table of this width) as the first and a word of FOUR_DIGITS, with one
 // branch; fewer as the word of n, its leading zeros shifted out.
-inline char *put_five_digits(char *out, std::uint32_t n) {
+inline char *put_five_digits(char *out, std::uint64_t n) {
   if (n >= 10000) {
-    const std::uint32_t first = ten_thousands(n);
+    const std::uint64_t first = ten_thousands(n);
     out[0] = static_cast<char>('0' + first);
     std::memcpy(out + 1, &FOUR_DIGITS.of[n - first * 10000], 4);
     return out + 5;
@@ -240,7 +240,7 @@ inline char *put_five_digits(char *out, std::uint32_t n) {
 inline char *put_wide_digits(char *out, std::uint32_t m) {
   const std::uint32_t high = m / 100000000;
   const std::uint32_t low = m - high * 100000000;
-  const std::uint32_t upper = ten_thousands(low);
+  const auto upper = static_cast<std::uint32_t>(ten_thousands(low));
   const short_digits &lead = SHORT_DIGITS.of[high];
   std::memcpy(out, lead.text, 2);
   out += lead.size;
@@ -248,6 +248,56 @@ inline char *put_wide_digits(char *out, std::uint32_t m) {
   const std::uint64_t text = LITTLE ? words[0] | words[1] << 32 : words[0] << 32 | words[1];
   std::memcpy(out, &text, 8);
   return out + 8;
+}
+
+// What a value of magnitude m in [10^8, 2^32) prints before its last eight
+// digits: the sign where it is negative, then the one or two digits of
+// m / 10^8 (below 43), as the first bytes of a word in the order they
+// print, whose last byte is the length of that text; the digits after the
+// text overwrite it. By the quotient, then the sign, so that one index
+// finds the word.
+inline constexpr auto WIDE_LEADS = [] {
+  struct table {
+    std::uint32_t of[64][2];
+  } t{};
+  for (std::uint32_t high = 0; high < 64; ++high)
+    for (std::uint32_t negative = 0; negative < 2; ++negative) {
+      const std::uint32_t digits[] = {high / 10, high % 10};
+      std::uint32_t bytes[4] = {'-'};
+      std::uint32_t size = negative;
+      for (std::size_t k = high >= 10 ? 0 : 1; k < 2; ++k)
+        bytes[size++] = '0' + digits[k];
+      bytes[3] = size;
+      for (int k = 0; k < 4; ++k)
+        t.of[high][negative] |= bytes[k] << (LITTLE ? 8 * k : 24 - 8 * k);
+    }
+  return t;
+}();
+
+// The text of a value whose magnitude m lies in [10^8, 2^32), then the
+// characters a and b: the sign and the digits above the last eight as one
+// word of WIDE_LEADS, the last eight as two of FOUR_DIGITS. The same text
+// as "-" for a negative value, put_wide_digits, a and b, with no test of
+// the sign. In 64-bit arithmetic, in which the magnitude is held:
+// m * 1441151881 >> 57 is m / 10^8 for every m < 2^32 (1441151881 / 2^57
+// exceeds 10^-8 by 1.7e-18, which adds less than 7.3e-9 to the 1 - 10^-8
+// that the fraction of m / 10^8 reaches at most). Writes up to 15 bytes at
+// out; returns the end of the text.
+inline char *put_wide_then(char *out, bool negative, std::uint64_t m, char a, char b) {
+  const std::uint64_t high = m * 1441151881 >> 57;
+  const std::uint64_t low = m - high * 100000000;
+  const std::uint64_t upper = ten_thousands(low);
+  const std::uint32_t lead = WIDE_LEADS.of[high][negative ? 1 : 0];
+  std::memcpy(out, &lead, 4);
+  out += LITTLE ? lead >> 24 : lead & 0xFFU;
+  std::memcpy(out, &FOUR_DIGITS.of[upper], 4);
+  // As a word of eight: two stores of four would be joined in a register.
+  const std::uint64_t last = FOUR_DIGITS.of[low - upper * 10000];
+  const std::uint64_t rest = LITTLE ? last : last << 32;
+  std::memcpy(out + 4, &rest, 8);
+  out[8] = a;
+  out[9] = b;
+  return out + 10;
 }
 
 // The digits of any 32-bit m without leading zeros, as put_digits writes

@@ -103,7 +103,7 @@ char *put_value(char *out, printed_value v, const five_values<SIGNED> & /*five*/
     *out = '-';
     out += static_cast<std::size_t>(v.negative);
   }
-  return put_five_digits(out, static_cast<std::uint32_t>(v.magnitude));
+  return put_five_digits(out, v.magnitude);
 }
 
 char *put_value(char *out, printed_value v, const operator_texts &op) {
@@ -273,12 +273,16 @@ inline char *value_start(lines_out &l, const form_text &opening, std::size_t roo
 }
 
 // `here` more values are on the line, which ends where it is full.
-inline void values_put(lines_out &l, int here, const table_format &format) {
+inline void values_put(lines_out &l, int here, int per_line, const line_rules &lines) {
   l.column += here;
-  if (l.column == format.per_line) {
-    l.end = l.line_start = end_line(l.line_start, l.values_start, l.end, format.lines);
+  if (l.column == per_line) {
+    l.end = l.line_start = end_line(l.line_start, l.values_start, l.end, lines);
     l.column = 0;
   }
+}
+
+inline void values_put(lines_out &l, int here, const table_format &format) {
+  values_put(l, here, format.per_line, format.lines);
 }
 
 // count values of text (count at least two lines' worth), from the start of
@@ -349,18 +353,22 @@ bool emit_lines(const table_params &params, table_span span, const table_format 
     } else {
       printed_value block[ENTRY_BLOCK];
       printed_entries(params, first, n, block);
+      // What a line needs, copied: a store through a char * could change
+      // the format, which would then be read again at every line.
+      const int per_line = format.per_line;
+      const line_rules lines = format.lines;
       for (int k = 0; k < n;) {
         char *at = value_start(l, opening, room, out);
         if (at == nullptr) return false;
         // A line's values at a time, as many as the line and the block have.
-        const int here = std::min(format.per_line - l.column, n - k);
+        const int here = std::min(per_line - l.column, n - k);
         for (const printed_value *v = block + k, *stop = v + here; v != stop; ++v) {
           at = put_value(at, *v, values);
           *at++ = ',';
         }
         l.end = at;
         k += here;
-        values_put(l, here, format);
+        values_put(l, here, per_line, lines);
       }
     }
   }

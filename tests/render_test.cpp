@@ -192,7 +192,7 @@ TEST(RenderPrinted, TenThousandsForEveryN) {
 // The digits of 32-bit numbers: two either side of every power of ten and
 // of every multiple of 10^8 and of 10^4 (the splits), the ends, and a stride
 // through the rest, against printf's text; the wide ones by put_wide_digits
-// too.
+// and by put_wide_then too.
 TEST(RenderPrinted, TenDigitsAgreeWithPrintf) {
   const auto check = [](std::uint64_t wide) {
     if (wide > 0xFFFFFFFFU) return;
@@ -211,6 +211,22 @@ TEST(RenderPrinted, TenDigitsAgreeWithPrintf) {
     ASSERT_EQ(std::string_view(wide_text, static_cast<std::size_t>(wide_end - wide_text)),
               std::string_view(plain, size))
         << m;
+    // With the sign and two characters after, either sign; nothing written
+    // past the 15 bytes it may take.
+    for (const bool negative : {false, true}) {
+      char expected[24];
+      const auto expected_size = static_cast<std::size_t>(
+          std::snprintf(expected, sizeof expected, "%s%lu;.", negative ? "-" : "",
+                        static_cast<unsigned long>(m)));
+      char then[24];
+      std::memset(then, '#', sizeof then);
+      const char *then_end = put_wide_then(then, negative, m, ';', '.');
+      ASSERT_EQ(std::string_view(then, static_cast<std::size_t>(then_end - then)),
+                std::string_view(expected, expected_size))
+          << m;
+      ASSERT_EQ(std::string_view(then + 15, sizeof then - 15), std::string(sizeof then - 15, '#'))
+          << m;
+    }
   };
   const auto around = [&](std::uint64_t m) {
     for (std::uint64_t d = 0; d <= 4; ++d)
@@ -225,6 +241,13 @@ TEST(RenderPrinted, TenDigitsAgreeWithPrintf) {
     around(m);
   for (std::uint64_t m = 0; m <= 0xFFFFFFFFU; m += 9973)
     check(m);
+  // And numbers of no pattern, the high half of each step of a linear
+  // congruential sequence.
+  std::uint64_t state = 1;
+  for (int k = 0; k < 100000; ++k) {
+    state = state * 6364136223846793005U + 1442695040888963407U;
+    check(state >> 32);
+  }
 }
 
 // A line repeated from the text before it is the same as the line copied
