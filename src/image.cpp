@@ -462,10 +462,10 @@ template <std::size_t LINE> char *put_chunks(char *at, const char *chunk, std::s
   return at + length;
 }
 
-// The lines of a block's runs, from line k on, which differ in nothing within
-// a run: each run's from its chunk, made from line(model, k, u) of its value
-// u: where the run fits before limit, as most do, in one put_chunks; else
-// those that fit, the buffer written, and on.
+// The lines of a block's runs, which differ in nothing within a run (nor
+// with the line's number): each run's from its chunk, made from
+// line(model, 0, u) of its value u: where the run fits before limit, as most
+// do, in one put_chunks; else those that fit, the buffer written, and on.
 template <std::size_t LINE, typename Line>
 bool same_lines_of_runs(text_out &t, const printed_run *runs, int m, std::uint64_t mask,
                         Line line) {
