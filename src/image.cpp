@@ -73,6 +73,14 @@ template <std::size_t SIZE, bool BIG> auto unit_of(std::uint64_t u) {
   return word;
 }
 
+// Stores word in every lane of the 16 bytes at `to`, which the compiler makes
+// one broadcast.
+template <typename Unit> void broadcast(void *to, Unit word) {
+  Unit lanes[16 / sizeof(Unit)];
+  std::fill(std::begin(lanes), std::end(lanes), word);
+  std::memcpy(to, lanes, 16);
+}
+
 // count (at least 1) copies of the value whose low SIZE bytes are u at `at`;
 // returns their end. 16 bytes at a time (15 for 3-byte values, five of them),
 // the first without a test, as most runs of a table in runs take no more: up
@@ -89,10 +97,7 @@ std::uint8_t *put_run(std::uint8_t *at, std::uint64_t u, std::size_t count) {
       store_value<3, BIG>(chunk + j, u);
     chunk[15] = 0;
   } else {
-    // The value in every lane, which the compiler makes one broadcast.
-    decltype(unit_of<SIZE, BIG>(u)) lanes[16 / SIZE];
-    std::fill(std::begin(lanes), std::end(lanes), unit_of<SIZE, BIG>(u));
-    std::memcpy(chunk, lanes, 16);
+    broadcast(chunk, unit_of<SIZE, BIG>(u));
   }
   std::memcpy(at, chunk, 16);
   if (count * SIZE > stride) {
@@ -382,25 +387,19 @@ template <int DIGITS> void put_digits(char *at, std::uint64_t u) {
   }
 }
 
+// The value v prints as, modulo 2^bits (mask = 2^bits - 1): what a line of
+// a memory file spells.
+std::uint64_t residue(printed_value v, std::uint64_t mask) {
+  // Conversion to an unsigned type is modulo its range.
+  return static_cast<std::uint64_t>(signed_value(v)) & mask;
+}
+
 // Writes past a line that the buffer must have room for: a model's copy.
 constexpr std::size_t LINE_SLACK = 32;
 
 // No part of a line differs within a run.
 struct same_lines {};
 constexpr same_lines SAME;
-
-// Lines of up to `line` characters (and at most LINE_SLACK more to be
-// overwritten) that fit in the buffer, flushing it where it has room for none.
-bool lines_room(text_out &t, std::size_t line, std::size_t &lines) {
-  auto room = static_cast<std::size_t>(t.buffer + BUFFER_SIZE - t.end);
-  if (room < line + LINE_SLACK) {
-    if (!write_all(t.buffer, t.end, t.out)) return false;
-    t.end = t.buffer;
-    room = BUFFER_SIZE;
-  }
-  lines = (room - LINE_SLACK) / line;
-  return true;
-}
 
 // How many of `left` lines of LINE characters go at `at` before limit, the
 // end of the buffer's room for them: as many as fit, after writing the
@@ -428,14 +427,11 @@ template <std::size_t LINE> constexpr std::size_t STRIDE = 16 / LINE *LINE;
 // one line that a chunk holds. model must have 24 bytes, written before.
 template <std::size_t LINE> void make_chunk(char *model) {
   if constexpr (LINE == 2 || LINE == 4 || LINE == 8) {
-    // The line in every lane, which the compiler makes one broadcast.
     using unit = std::conditional_t<LINE == 2, std::uint16_t,
                                     std::conditional_t<LINE == 4, std::uint32_t, std::uint64_t>>;
     unit word = 0;
     std::memcpy(&word, model, LINE);
-    unit lanes[16 / LINE];
-    std::fill(std::begin(lanes), std::end(lanes), word);
-    std::memcpy(model, lanes, 16);
+    broadcast(model, word);
   } else if constexpr (LINE < 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, model, 8);
@@ -476,8 +472,7 @@ bool same_lines_of_runs(text_out &t, const printed_run *runs, int m, std::uint64
   const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
   char *at = t.end;
   for (const printed_run *r = runs; r != runs + m; ++r) {
-    // Conversion to an unsigned type is modulo its range.
-    line(model, 0, static_cast<std::uint64_t>(signed_value(r->value)) & mask);
+    line(model, 0, residue(r->value, mask));
     make_chunk<LINE>(model);
     const auto count = static_cast<std::size_t>(r->count);
     if (count * LINE <= static_cast<std::size_t>(limit - at)) [[likely]] {
@@ -510,8 +505,7 @@ bool fixed_lines_of_runs(text_out &t, const printed_run *runs, int m, std::size_
   const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
   char *at = t.end;
   for (const printed_run *r = runs; r != runs + m; ++r) {
-    // Conversion to an unsigned type is modulo its range.
-    line(model, k, static_cast<std::uint64_t>(signed_value(r->value)) & mask);
+    line(model, k, residue(r->value, mask));
     for (auto left = static_cast<std::size_t>(r->count); left > 0;) {
       const std::size_t n = lines_at<LINE>(t, at, limit, left);
       if (n == 0) return false;
@@ -534,16 +528,15 @@ bool fixed_lines_of_runs(text_out &t, const printed_run *runs, int m, std::size_
 template <std::size_t LINE, typename Line>
 bool lines_of_values(text_out &t, const printed_value *values, int n, std::size_t k,
                      std::uint64_t mask, Line line) {
-  std::size_t lines = 0;
+  const char *const limit = t.buffer + BUFFER_SIZE - LINE_SLACK;
+  char *at = t.end;
   for (int j = 0; j < n;) {
-    if (!lines_room(t, LINE, lines)) return false;
-    const int stop = j + static_cast<int>(std::min(lines, static_cast<std::size_t>(n - j)));
-    char *at = t.end;
-    for (; j < stop; ++j, ++k)
-      // Conversion to an unsigned type is modulo its range.
-      at = line(at, k, static_cast<std::uint64_t>(signed_value(values[j])) & mask);
-    t.end = at;
+    const std::size_t lines = lines_at<LINE>(t, at, limit, static_cast<std::size_t>(n - j));
+    if (lines == 0) return false;
+    for (const int stop = j + static_cast<int>(lines); j < stop; ++j, ++k)
+      at = line(at, k, residue(values[j], mask));
   }
+  t.end = at;
   return true;
 }
 

@@ -565,8 +565,8 @@ CASES
   esac
   ;;
 esac
-# More runs of equal values than an image keeps as runs (a text form then
-# spells each value from its bytes).
+# A memory file of more than 65,536 runs of equal values, over some 430
+# blocks of entries and many output buffers.
 case $form in
 mem | mif | coe) check "--bits 17|17000 110000 0" ;;
 esac
